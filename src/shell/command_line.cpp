@@ -1,0 +1,44 @@
+#include "shell/command_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine cl;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--headless") == 0) {
+      cl.headless = true;
+    } else if (std::strcmp(a, "--windowed") == 0) {
+      cl.windowed = true;
+    } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      cl.help = true;
+    } else if (std::strcmp(a, "--seed") == 0) {
+      if (i + 1 >= argc) {
+        cl.error = "--seed needs a number";
+        return cl;
+      }
+      char* end = nullptr;
+      errno = 0;
+      unsigned long long v = std::strtoull(argv[++i], &end, 10);
+      if (errno != 0 || end == argv[i] || *end != 0 || v > 0xFFFFFFFFull || argv[i][0] == '-') {
+        cl.error = std::string("--seed needs a whole number from 0 to 4294967295, not '") + argv[i] + "'";
+        return cl;
+      }
+      cl.hasSeed = true;
+      cl.seed = static_cast<uint32_t>(v);
+    } else {
+      cl.error = std::string("unknown option '") + a + "'";
+      return cl;
+    }
+  }
+  return cl;
+}
+
+const char* CommandLineUsage() {
+  return "usage: vorlan [--windowed] [--headless] [--seed N]\n"
+         "  --windowed   play in a 1024 x 768 window instead of full screen\n"
+         "  --headless   run without a display (tests, scripted play)\n"
+         "  --seed N     seed the game's random generator with N, so a run can be repeated\n";
+}

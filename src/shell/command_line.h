@@ -1,0 +1,16 @@
+#pragma once
+// The program's command-line options.
+#include <cstdint>
+#include <string>
+
+struct CommandLine {
+  bool headless = false;
+  bool windowed = false;
+  bool hasSeed = false;
+  uint32_t seed = 0;
+  bool help = false;
+  std::string error;  // set when the arguments could not be read
+};
+
+CommandLine ParseCommandLine(int argc, char** argv);
+const char* CommandLineUsage();

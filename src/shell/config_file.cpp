@@ -1,0 +1,166 @@
+#include "shell/config_file.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "foundation/game_path.h"
+
+ConfigFile configFile;
+
+namespace {
+
+// Settings files are small; anything bigger is not ours and is read as empty.
+constexpr long kMaxConfigBytes = 4 * 1024 * 1024;
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return std::string();
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxConfigBytes) return false;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) nl = text.size();
+    lines.push_back(text.substr(pos, nl - pos));
+    pos = nl + 1;
+  }
+  return true;
+}
+
+// The section name of a "[name]" line, or false for any other line.
+bool SectionName(const std::string& line, std::string& name) {
+  std::string t = Trim(line);
+  if (t.size() < 2 || t[0] != '[') return false;
+  size_t close = t.find(']');
+  if (close == std::string::npos) return false;
+  name = Trim(t.substr(1, close - 1));
+  return true;
+}
+
+// The key and value of a "key=value" line, or false for any other line.
+bool KeyValue(const std::string& line, std::string& key, std::string& value) {
+  size_t eq = line.find('=');
+  if (eq == std::string::npos) return false;
+  key = Trim(line.substr(0, eq));
+  value = Trim(line.substr(eq + 1));
+  return !key.empty() && key[0] != ';';
+}
+
+bool SameName(const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+// Integer reading stops at the first non-digit; no digits reads as 0.
+int ParseInt(const std::string& value) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
+  long long v = 0;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+    v = v * 10 + (value[i] - '0');
+    if (v > 2147483648LL) v = 2147483648LL;
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL) v = 2147483647LL;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+void SetFile(const char* name) { configFile.fileName = name ? name : ""; }
+void SetSection(const char* name) { configFile.section = name ? name : ""; }
+
+int GetInt(const char* key) {
+  if (key == nullptr) return 0;
+  std::vector<std::string> lines;
+  if (!ReadLines(ResolvePath(configFile.fileName.c_str()), lines)) return 0;
+  bool inSection = false;
+  for (const std::string& line : lines) {
+    std::string name, k, v;
+    if (SectionName(line, name)) {
+      inSection = SameName(name, configFile.section);
+    } else if (inSection && KeyValue(line, k, v) && SameName(k, key)) {
+      return ParseInt(v);
+    }
+  }
+  return 0;
+}
+
+void SetInt(const char* key, int value) {
+  if (key == nullptr || configFile.fileName.empty()) return;
+  std::string path = ResolvePath(configFile.fileName.c_str());
+  std::vector<std::string> lines;
+  bool hadFile = ReadLines(path, lines);
+  bool finalNewline = true;
+  if (hadFile) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && st.st_size > 0 && !lines.empty()) {
+      FILE* f = std::fopen(path.c_str(), "rb");
+      if (f != nullptr) {
+        std::fseek(f, -1, SEEK_END);
+        finalNewline = std::fgetc(f) == '\n';
+        std::fclose(f);
+      }
+    }
+  } else {
+    struct stat st;
+    // A directory or an oversized file in the way is left alone.
+    if (::stat(path.c_str(), &st) == 0) return;
+  }
+  std::string newLine = std::string(key) + "=" + std::to_string(value);
+  bool inSection = false;
+  int sectionEnd = -1;  // index after the last line of the wanted section
+  bool written = false;
+  for (size_t i = 0; i < lines.size() && !written; ++i) {
+    std::string name, k, v;
+    if (SectionName(lines[i], name)) {
+      inSection = SameName(name, configFile.section);
+      if (inSection) sectionEnd = static_cast<int>(i) + 1;
+    } else if (inSection) {
+      if (KeyValue(lines[i], k, v) && SameName(k, key)) {
+        size_t eq = lines[i].find('=');
+        bool cr = !lines[i].empty() && lines[i].back() == '\r';
+        lines[i] = lines[i].substr(0, eq + 1) + std::to_string(value) + (cr ? "\r" : "");
+        written = true;
+      } else if (!Trim(lines[i]).empty()) {
+        sectionEnd = static_cast<int>(i) + 1;
+      }
+    }
+  }
+  if (!written) {
+    if (sectionEnd >= 0) {
+      lines.insert(lines.begin() + sectionEnd, newLine);
+    } else {
+      if (!finalNewline) finalNewline = true;
+      lines.push_back("[" + configFile.section + "]");
+      lines.push_back(newLine);
+    }
+  }
+  // Written beside the old file and renamed over it, so a failed write never leaves half a file.
+  std::string temp = path + ".tmp";
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (f == nullptr) return;
+  bool ok = true;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ok = ok && std::fwrite(lines[i].data(), 1, lines[i].size(), f) == lines[i].size();
+    if (i + 1 < lines.size() || finalNewline) ok = ok && std::fputc('\n', f) != EOF;
+  }
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
+}
