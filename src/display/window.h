@@ -1,0 +1,86 @@
+#pragma once
+// The game window: start-up, the message pump, the keyboard and mouse state the game reads
+// each frame, frame timing and the mouse pointer. The state is plain globals so the headless
+// driver can set it directly between PollInput and the next game step.
+#include <cstdint>
+
+// Virtual-key codes the game compares lastKey with.
+enum : int8_t {
+  kVkBack = 8,
+  kVkTab = 9,
+  kVkClear = 12,
+  kVkReturn = 13,
+  kVkShift = 16,
+  kVkControl = 17,
+  kVkEscape = 27,
+  kVkSpace = 32,
+  kVkPrior = 33,  // Page Up
+  kVkNext = 34,   // Page Down
+  kVkEnd = 35,
+  kVkHome = 36,
+  kVkLeft = 37,
+  kVkUp = 38,
+  kVkRight = 39,
+  kVkDown = 40,
+  kVkInsert = 45,
+  kVkDelete = 46,
+  kVkNumpad0 = 96,
+  kVkAdd = 107,
+  kVkF1 = 112,
+  kVkF8 = 119,
+  kVkF12 = 123,
+};
+
+// Last character and last virtual key since the previous PollInput; 0 when none.
+extern int8_t lastChar;
+extern int8_t lastKey;
+// Shift held when the events were last pumped (the asynchronous key state of virtual key 16).
+extern int32_t shiftDown;
+// Pointer position in 1024 x 768 display pixels; button flags 1 left alone, 2 right alone.
+extern int32_t MouseX;
+extern int32_t MouseY;
+extern int32_t mouseHeld;
+// Text cell under the pointer, worked out by DrawMouseCursor.
+extern int32_t MouseCellX;
+extern int32_t MouseCellY;
+// Non-zero while the window has the focus.
+extern int32_t AppActive;
+// Set once the window was closed or the process was asked to terminate; the pump then reports
+// F12 every frame so the frame loop ends as with F12.
+extern int32_t windowCloseRequested;
+
+extern float FrameSeconds;
+extern float FramesPerSecond;
+extern float TotalSeconds;
+
+// Non-zero when Shift is down now.
+int ShiftKeyDown();
+
+// Handles every pending window event. A quit the game posted itself (after Escape) is logged
+// and dropped.
+void PumpMessages();
+// Clears lastChar and lastKey, pumps, and when active brings back lost surfaces (redrawing the
+// screen at once). Returns lastChar.
+int PollInput();
+// As PollInput without clearing the key state.
+void IdlePump();
+// Measures the previous frame: first thing in every frame. FrameSeconds is 0 on the first.
+void FrameTiming();
+// Forgets the frame timing and input state, as at program start.
+void ResetWindowInput();
+// Draws the pointer at the mouse position (clipped at the edges) and sets the mouse cell.
+void DrawMouseCursor(int cw, int ch);
+
+struct WindowOptions {
+  bool headless = false;  // SDL's dummy driver: render into the back buffer, present nothing
+  bool windowed = false;  // a resizable 1024 x 768 window instead of full screen
+};
+// Opens the window and starts the surface layer, the text screen and the font, presents the
+// first frame and pumps the first events, logging each step. Returns 0 when no window could be
+// opened (no display); the reason is in WindowStartupError().
+int WindowStartup(const WindowOptions& options);
+const char* WindowStartupError();
+// Closes the window and SDL.
+void WindowShutdown();
+// True when a display can be reached (a graphical session is available).
+bool DisplayAvailable();
