@@ -1,0 +1,20 @@
+#pragma once
+// The game's frame loop, the start of a run and the play frame with its turn machine.
+
+// The whole program after start-up; returns when the player leaves the game.
+int Main();
+void InitGame();
+void NewGame();
+// One frame of game logic and drawing; 0 means leave the program.
+int GameFrame();
+// The play frame for modes 0 to 6; 0 means leave the program.
+int LoopGame();
+// One step of the turn machine: the hero's input, or one world turn when his time is used up.
+void TurnStep();
+// Every other creature acts, then every creature's per-turn upkeep runs.
+void WorldTurn();
+void ShowResults();
+
+// One pass of Main's loop before the input is read: frame timing, the click edge, GameFrame and
+// (when render is set) TextRender. Returns GameFrame's result.
+int MainFrame(bool render);
