@@ -1,0 +1,6 @@
+#include "creatures/creature.h"
+
+dvector<Creature> creatures;
+dvector<Creature> creatureKinds;
+KindDefinitionState kindDefinition;
+PlayerEnchantmentTally playerEnchantments;
