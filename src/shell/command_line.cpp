@@ -14,6 +14,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       cl.windowed = true;
     } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
       cl.help = true;
+    } else if (std::strcmp(a, "--screenshot") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == 0) {
+        cl.error = "--screenshot needs a file name";
+        return cl;
+      }
+      cl.screenshot = argv[++i];
     } else if (std::strcmp(a, "--seed") == 0) {
       if (i + 1 >= argc) {
         cl.error = "--seed needs a number";
@@ -37,8 +43,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }
 
 const char* CommandLineUsage() {
-  return "usage: vorlan [--windowed] [--headless] [--seed N]\n"
+  return "usage: vorlan [--windowed] [--headless] [--seed N] [--screenshot FILE]\n"
          "  --windowed   play in a 1024 x 768 window instead of full screen\n"
          "  --headless   run without a display (tests, scripted play)\n"
-         "  --seed N     seed the game's random generator with N, so a run can be repeated\n";
+         "  --seed N     seed the game's random generator with N, so a run can be repeated\n"
+         "  --screenshot FILE  write the last picture shown to FILE (BMP) when the game ends\n";
 }

@@ -9,6 +9,7 @@ struct CommandLine {
   bool hasSeed = false;
   uint32_t seed = 0;
   bool help = false;
+  std::string screenshot;  // --screenshot FILE: the last presented picture is written there as BMP
   std::string error;  // set when the arguments could not be read
 };
 

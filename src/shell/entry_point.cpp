@@ -1,13 +1,56 @@
-// The program's entry point: finds the game folder and hands over to the game.
+// The program's entry point: finds the game folder, opens the window and hands over to the game.
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "display/surface.h"
+#include "display/text_art.h"
+#include "display/text_screen.h"
+#include "display/window.h"
 #include "foundation/game_path.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "shell/command_line.h"
+
+namespace {
+
+// Shows the title picture and the last key until the game's own loop takes over.
+int DemoMain(bool headless) {
+  ascii.Load(kAsciiCastle, "data/ascii/castle.txt");
+  int8_t shownChar = 0, shownKey = 0;
+  for (;;) {
+    FrameTiming();
+    if (lastChar != 0 || lastKey != 0) {
+      shownChar = lastChar;
+      shownKey = lastKey;
+    }
+    TextClear();
+    TextColor(6);
+    ascii.Draw(kAsciiCastle, 23, 0);
+    TextSetColumn(0);
+    TextGotoXY(0, 30);
+    TextColor(14);
+    TextPrintf("K:%d VK:%d Shift:%d Mouse:(%d,%d) held %d  FPS: %d", shownChar, shownKey, ShiftKeyDown(),
+               MouseCellX, MouseCellY, mouseHeld, static_cast<int>(FramesPerSecond));
+    TextColor(0);
+    TextRender();
+    PollInput();
+    IdlePump();
+    if (lastKey == kVkF12 || headless) return 1;
+  }
+}
+
+std::string AbsolutePath(const std::string& name) {
+  if (name.empty() || name[0] == '/') return name;
+  char cwd[PATH_MAX];
+  if (::getcwd(cwd, sizeof cwd) == nullptr) return name;
+  return std::string(cwd) + "/" + name;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CommandLine cl = ParseCommandLine(argc, argv);
@@ -19,6 +62,13 @@ int main(int argc, char** argv) {
     std::fputs(CommandLineUsage(), stdout);
     return 0;
   }
+  if (!cl.headless && !DisplayAvailable()) {
+    std::fprintf(stderr,
+                 "vorlan: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                 "run with --headless to play without one\n");
+    return 1;
+  }
+  std::string screenshot = AbsolutePath(cl.screenshot);
   std::string folder = FindGameFolder(argc > 0 ? argv[0] : nullptr);
   if (folder.empty() || ::chdir(folder.c_str()) != 0) {
     std::fprintf(stderr,
@@ -28,6 +78,19 @@ int main(int argc, char** argv) {
   }
   if (cl.hasSeed) RandomSeed(cl.seed);
   LogPrintf("[Debug] Begin\n");
+  WindowOptions options;
+  options.headless = cl.headless;
+  options.windowed = cl.windowed;
+  if (!WindowStartup(options)) {
+    std::fprintf(stderr, "vorlan: %s\n", WindowStartupError());
+    LogPrintf("[Debug] %s\n", WindowStartupError());
+    return 1;
+  }
+  LogPrintf("[Debug] Main\n");
+  DemoMain(cl.headless);
+  if (!screenshot.empty() && !EDSaveBMP(kSurfaceScreen, screenshot.c_str()))
+    std::fprintf(stderr, "vorlan: the screenshot could not be written to %s\n", screenshot.c_str());
   LogPrintf("[Debug] The End\n");
+  WindowShutdown();
   return 0;
 }

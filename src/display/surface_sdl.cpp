@@ -1,0 +1,457 @@
+// The surface layer over SDL2: software RGB565 surfaces, presented through one streaming
+// texture that the renderer scales to the window with the aspect kept.
+#include <SDL.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "display/surface.h"
+#include "foundation/file_rw.h"
+#include "foundation/game_path.h"
+#include "foundation/log.h"
+
+CKgfx kgfx;
+
+namespace {
+
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGB565;
+constexpr int kFatalBoxes = 3;
+
+SDL_Window* presentWindow = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+bool lostPending = false;
+int fatalCount = 0;
+FatalBoxHook fatalHook = nullptr;
+
+// Decoded bitmaps by full path, so a file is read once per run however often it is loaded
+// (the font fills 32 slots from one bitmap). A file that failed is remembered as null.
+std::map<std::string, SDL_Surface*> decoded;
+
+void LogResult(const char* label, int32_t code) {
+  kgfx.lastResult = code;
+  if (code != kEdOk) LogPrintf("ED DEBUG: %s, %d %s\n", label, code, EDErrorName(code));
+}
+
+SDL_Surface* SurfaceOf(int id) {
+  if (id < 0 || id >= kSurfaceMax) return nullptr;
+  return kgfx.surfaces[id].surface;
+}
+
+SDL_Surface* NewSurface(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, kPixelFormat);
+  if (s != nullptr) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  return s;
+}
+
+void FreeSurface(int id) {
+  KgfxSurface& rec = kgfx.surfaces[id];
+  if (rec.surface != nullptr) SDL_FreeSurface(rec.surface);
+  rec.surface = nullptr;
+  rec.kind = 0;
+}
+
+void ReadFormat() {
+  SDL_PixelFormat* f = SDL_AllocFormat(kPixelFormat);
+  if (f == nullptr) return;
+  auto shiftAndBits = [](Uint32 mask, int& shift, int& bits) {
+    shift = 0;
+    bits = 0;
+    if (mask == 0) return;
+    while ((mask & 1u) == 0) {
+      mask >>= 1;
+      ++shift;
+    }
+    while ((mask & 1u) != 0) {
+      mask >>= 1;
+      ++bits;
+    }
+  };
+  shiftAndBits(f->Rmask, kgfx.format.redShift, kgfx.format.redBits);
+  shiftAndBits(f->Gmask, kgfx.format.greenShift, kgfx.format.greenBits);
+  shiftAndBits(f->Bmask, kgfx.format.blueShift, kgfx.format.blueBits);
+  SDL_FreeFormat(f);
+}
+
+std::string FullPath(const std::string& path) {
+  char full[PATH_MAX];
+  if (realpath(path.c_str(), full) != nullptr) return full;
+  return path;
+}
+
+// The decoded bitmap of a file, converted to the display's format; null when it cannot be read.
+SDL_Surface* DecodedBitmap(const std::string& path, bool& fresh) {
+  std::string key = FullPath(path);
+  auto it = decoded.find(key);
+  fresh = it == decoded.end();
+  if (!fresh) return it->second;
+  SDL_Surface* converted = nullptr;
+  if (SDL_Surface* raw = SDL_LoadBMP(path.c_str())) {
+    converted = SDL_ConvertSurfaceFormat(raw, kPixelFormat, 0);
+    SDL_FreeSurface(raw);
+  }
+  decoded[key] = converted;
+  return converted;
+}
+
+// Fills record id from its file; the previous surface is replaced. Returns the result code.
+int32_t LoadBitmapInto(int id, const char* fileName, bool reportBadFile) {
+  KgfxSurface& rec = kgfx.surfaces[id];
+  if (!FileExists(fileName)) return kEdNoBitmap;
+  bool fresh = false;
+  SDL_Surface* bitmap = DecodedBitmap(ResolvePath(fileName), fresh);
+  if (bitmap == nullptr) {
+    if (fresh && reportBadFile) EDFatalError("[LoadSurface] Not a readable bitmap.");
+    return kEdNoBitmap;
+  }
+  SDL_Surface* copy = NewSurface(bitmap->w, bitmap->h);
+  if (copy == nullptr) return kEdGeneric;
+  SDL_Rect all{0, 0, bitmap->w, bitmap->h};
+  SDL_SetColorKey(bitmap, SDL_FALSE, 0);
+  SDL_SetSurfaceBlendMode(bitmap, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(bitmap, &all, copy, &all);
+  if (rec.surface != nullptr) SDL_FreeSurface(rec.surface);
+  rec.surface = copy;
+  SDL_SetColorKey(copy, SDL_TRUE, rec.colorKey);
+  return kEdOk;
+}
+
+bool CreatePresentation() {
+  if (presentWindow == nullptr) return true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  renderer = SDL_CreateRenderer(presentWindow, -1, 0);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(presentWindow, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) return false;
+  SDL_RenderSetLogicalSize(renderer, kDisplayWidth, kDisplayHeight);
+  texture = SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, kDisplayWidth,
+                              kDisplayHeight);
+  return texture != nullptr;
+}
+
+void DestroyPresentation() {
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  texture = nullptr;
+  renderer = nullptr;
+}
+
+// Source rectangle (inclusive) lies wholly inside the surface.
+bool InsideSurface(const SDL_Surface* s, int left, int top, int right, int bottom) {
+  return left >= 0 && top >= 0 && left <= right && top <= bottom && right < s->w && bottom < s->h;
+}
+
+void KeyedCopy(SDL_Surface* src, int x, int y, int left, int top, int right, int bottom) {
+  SDL_Surface* dst = SurfaceOf(kgfx.drawTarget);
+  if (dst == nullptr || src == dst) return;
+  SDL_Rect from{left, top, right - left + 1, bottom - top + 1};
+  SDL_Rect to{x, y, from.w, from.h};
+  SDL_BlitSurface(src, &from, dst, &to);
+}
+
+}  // namespace
+
+void EDSetWindow(SDL_Window* window) { presentWindow = window; }
+
+int EDInit() {
+  EDShutdown();
+  ReadFormat();
+  SDL_Surface* screen = NewSurface(kDisplayWidth, kDisplayHeight);
+  SDL_Surface* back = NewSurface(kDisplayWidth, kDisplayHeight);
+  if (screen == nullptr || back == nullptr) {
+    if (screen) SDL_FreeSurface(screen);
+    if (back) SDL_FreeSurface(back);
+    LogResult("EDInit (2)", kEdGeneric);
+    return 0;
+  }
+  kgfx.surfaces[kSurfaceScreen].surface = screen;
+  kgfx.surfaces[kSurfaceBackBuffer].surface = back;
+  SDL_FillRect(screen, nullptr, 0);
+  SDL_FillRect(back, nullptr, 0);
+  if (!CreatePresentation()) {
+    LogPrintf("[EDInit] %s\n", SDL_GetError());
+    LogResult("EDInit (1)", kEdGeneric);
+    DestroyPresentation();
+    return 0;
+  }
+  kgfx.drawTarget = kSurfaceBackBuffer;
+  kgfx.initialised = 1;
+  return 1;
+}
+
+void EDShutdown() {
+  DestroyPresentation();
+  for (int id = 0; id < kSurfaceMax; ++id) {
+    FreeSurface(id);
+    kgfx.surfaces[id].fileName[0] = 0;
+    kgfx.surfaces[id].colorKey = 0;
+    kgfx.surfaces[id].restored = 0;
+  }
+  for (auto& entry : decoded) {
+    if (entry.second != nullptr) SDL_FreeSurface(entry.second);
+  }
+  decoded.clear();
+  kgfx.initialised = 0;
+  kgfx.anyRestored = 0;
+  kgfx.lastResult = kEdOk;
+  lostPending = false;
+}
+
+void EDFlipBlit() {
+  SDL_Surface* back = SurfaceOf(kSurfaceBackBuffer);
+  SDL_Surface* screen = SurfaceOf(kSurfaceScreen);
+  if (back == nullptr || screen == nullptr) {
+    LogResult("EDFlipBlit", kEdInvalidObject);
+    return;
+  }
+  // A copy, not a flip: the back buffer keeps its content.
+  SDL_SetColorKey(back, SDL_FALSE, 0);
+  SDL_BlitSurface(back, nullptr, screen, nullptr);
+  if (renderer == nullptr || texture == nullptr) return;
+  if (SDL_UpdateTexture(texture, nullptr, back->pixels, back->pitch) != 0) {
+    LogResult("EDFlipBlit", kEdSurfaceLost);
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+}
+
+int EDLoadSurface(int id, const char* fileName) {
+  if (fileName == nullptr || !FileExists(fileName)) EDFatalError("[LoadSurface] File Not Found.");
+  int32_t result = kEdOk;
+  if (id < 2 || id >= kSurfaceMax || fileName == nullptr) {
+    result = kEdInvalidArg;
+  } else {
+    FreeSurface(id);
+    result = LoadBitmapInto(id, fileName, true);
+    if (kgfx.surfaces[id].surface == nullptr && result == kEdOk) result = kEdNoBitmap;
+    std::strncpy(kgfx.surfaces[id].fileName, fileName, kSurfaceFileName - 1);
+    kgfx.surfaces[id].fileName[kSurfaceFileName - 1] = 0;
+    kgfx.surfaces[id].kind = 2;
+  }
+  LogResult("EDLoadSurface", result);
+  if (result == kEdOk) EDSetColorKey(id, 0);
+  return 1;
+}
+
+int32_t EDSetColorKey(int id, uint32_t packed) {
+  int32_t result = kEdOk;
+  SDL_Surface* s = SurfaceOf(id);
+  if (s == nullptr) {
+    result = kEdNoSurface;
+  } else {
+    kgfx.surfaces[id].colorKey = EDConvertColor(packed);
+    if (SDL_SetColorKey(s, SDL_TRUE, kgfx.surfaces[id].colorKey) != 0) result = kEdGeneric;
+  }
+  LogResult("EDSetColorKey", result);
+  return result;
+}
+
+void EDFillRect(int left, int top, int right, int bottom, uint32_t packed) {
+  SDL_Surface* dst = SurfaceOf(kgfx.drawTarget);
+  if (dst == nullptr || !InsideSurface(dst, left, top, right, bottom)) return;
+  SDL_Rect r{left, top, right - left + 1, bottom - top + 1};
+  SDL_FillRect(dst, &r, EDConvertColor(packed));
+}
+
+void EDBltKeyed(int source, int x, int y, int left, int top, int right, int bottom) {
+  SDL_Surface* src = SurfaceOf(source);
+  SDL_Surface* dst = SurfaceOf(kgfx.drawTarget);
+  if (src == nullptr || dst == nullptr) return;
+  if (!InsideSurface(src, left, top, right, bottom)) return;
+  // No clipping: a copy that would cross the target's edge is not drawn at all.
+  long long right2 = static_cast<long long>(x) + (right - left);
+  long long bottom2 = static_cast<long long>(y) + (bottom - top);
+  if (x < 0 || y < 0 || right2 >= dst->w || bottom2 >= dst->h) return;
+  KeyedCopy(src, x, y, left, top, right, bottom);
+}
+
+void EDBltClippedKeyed(int source, int x, int y, int left, int top, int right, int bottom) {
+  SDL_Surface* src = SurfaceOf(source);
+  if (src == nullptr) return;
+  // A source smaller than asked for draws what it has.
+  if (left < 0) {
+    x -= left;
+    left = 0;
+  }
+  if (top < 0) {
+    y -= top;
+    top = 0;
+  }
+  if (right > src->w - 1) right = src->w - 1;
+  if (bottom > src->h - 1) bottom = src->h - 1;
+  long long tl = x, tt = y;
+  long long tr = tl + (right - left), tb = tt + (bottom - top);
+  if (tl < kgfx.clipLeft) {
+    left += static_cast<int>(kgfx.clipLeft - tl);
+    tl = kgfx.clipLeft;
+  }
+  if (tr > kgfx.clipRight) {
+    right -= static_cast<int>(tr - kgfx.clipRight);
+    tr = kgfx.clipRight;
+  }
+  if (tt < kgfx.clipTop) {
+    top += static_cast<int>(kgfx.clipTop - tt);
+    tt = kgfx.clipTop;
+  }
+  if (tb > kgfx.clipBottom) {
+    bottom -= static_cast<int>(tb - kgfx.clipBottom);
+    tb = kgfx.clipBottom;
+  }
+  if (left > right || top > bottom) return;
+  SDL_Surface* dst = SurfaceOf(kgfx.drawTarget);
+  if (dst == nullptr) return;
+  // The clip rectangle may be set larger than the target; the target's edge still holds.
+  if (tl < 0 || tt < 0 || tr >= dst->w || tb >= dst->h) return;
+  KeyedCopy(src, static_cast<int>(tl), static_cast<int>(tt), left, top, right, bottom);
+}
+
+void EDSetClipRect(int left, int top, int right, int bottom) {
+  kgfx.clipLeft = left;
+  kgfx.clipTop = top;
+  kgfx.clipRight = right;
+  kgfx.clipBottom = bottom;
+}
+
+int32_t EDReplaceColor(int id, int oldR, int oldG, int oldB, int newR, int newG, int newB) {
+  SDL_Surface* s = SurfaceOf(id);
+  if (s == nullptr) return kEdInvalidArg;
+  auto pack = [](int r, int g, int b) {
+    return static_cast<uint32_t>(r & 255) + static_cast<uint32_t>(g & 255) * 256u +
+           static_cast<uint32_t>(b & 255) * 65536u;
+  };
+  uint16_t from = EDConvertColor(pack(oldR, oldG, oldB));
+  uint16_t to = EDConvertColor(pack(newR, newG, newB));
+  if (SDL_LockSurface(s) != 0) return kEdGeneric;
+  for (int y = 0; y < s->h; ++y) {
+    uint16_t* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if (row[x] == from) row[x] = to;
+    }
+  }
+  SDL_UnlockSurface(s);
+  return kEdOk;
+}
+
+void EDMarkLost() { lostPending = true; }
+
+int EDRestoreSurfaces() {
+  kgfx.anyRestored = 0;
+  for (int id = 0; id < kSurfaceMax; ++id) kgfx.surfaces[id].restored = 0;
+  if (!lostPending) return 0;
+  lostPending = false;
+  // The software surfaces survive a device reset; the texture does not. File-backed surfaces
+  // are reloaded all the same, and the glyph cache is rebuilt by its owner.
+  if (presentWindow != nullptr) {
+    DestroyPresentation();
+    if (!CreatePresentation()) LogResult("EDInit (2)", kEdSurfaceLost);
+  }
+  for (int id = 0; id < kSurfaceMax; ++id) {
+    KgfxSurface& rec = kgfx.surfaces[id];
+    if (rec.surface == nullptr && id > kSurfaceBackBuffer) continue;
+    if (rec.kind == 2) LoadBitmapInto(id, rec.fileName, false);
+    if (rec.surface != nullptr) SDL_SetColorKey(rec.surface, SDL_TRUE, rec.colorKey);
+    rec.restored = 1;
+    kgfx.anyRestored = 1;
+  }
+  return kgfx.anyRestored;
+}
+
+void InitAutoSurf(int firstId, int lastId) {
+  kgfx.autoFirst = firstId;
+  kgfx.autoLast = lastId;
+  kgfx.autoCurrent = firstId;
+  kgfx.autoInitialised = 0;
+  if (lastId > 200) {
+    EDFatalError("InitAutoSurf: Invalid surface id. (max ID=100 (EDSURFMAX))");
+  } else if (firstId < 8) {
+    EDFatalError("InitAutoSurf: Invalid surface id. (min ID=8)");
+  } else {
+    kgfx.autoInitialised = 1;
+  }
+}
+
+int AutoSurf() {
+  if (!kgfx.autoInitialised) {
+    EDFatalError("AutoSurf: Not initiated");
+    return -1;
+  }
+  if (kgfx.autoCurrent <= kgfx.autoLast) return ++kgfx.autoCurrent;
+  EDFatalError("AutoSurf: Out of surfaces");
+  return -1;
+}
+
+void EDFatalError(const char* text) {
+  if (text == nullptr) text = "";
+  ++fatalCount;
+  if (fatalCount > kFatalBoxes) return;
+  LogPrintf("[EDFatalError] %s\n", text);
+  if (fatalHook != nullptr) fatalHook("RAVOD: Fatal Error", text);
+}
+
+void EDSetFatalBoxHook(FatalBoxHook hook) { fatalHook = hook; }
+int EDFatalErrorCount() { return fatalCount; }
+void EDResetFatalErrors() { fatalCount = 0; }
+
+const char* EDErrorName(int32_t code) {
+  switch (code) {
+    case kEdOk: return "DD_OK";
+    case kEdInvalidArg: return "DDERR_INVALIDPARAMS";
+    case kEdGeneric: return "DDERR_GENERIC";
+    case kEdUnsupported: return "DDERR_UNSUPPORTED";
+    case kEdInvalidObject: return "DDERR_INVALIDOBJECT";
+    case kEdSurfaceLost: return "DDERR_SURFACELOST";
+    case kEdNoWindow: return "ED_NOWINDOW";
+    case kEdNoSurface: return "ED_NOSURFACE";
+    case kEdNoBitmap: return "ED_NOBITMAP";
+    default: return "Unknown Error";
+  }
+}
+
+uint16_t EDConvertColor(uint32_t packed) {
+  const PixelFormat565& f = kgfx.format;
+  uint32_t r = packed & 255u, g = (packed >> 8) & 255u, b = (packed >> 16) & 255u;
+  return static_cast<uint16_t>(((r >> (8 - f.redBits)) << f.redShift) +
+                               ((g >> (8 - f.greenBits)) << f.greenShift) +
+                               ((b >> (8 - f.blueBits)) << f.blueShift));
+}
+
+uint16_t EDGetPixel(int id, int x, int y) {
+  SDL_Surface* s = SurfaceOf(id);
+  if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+  if (SDL_LockSurface(s) != 0) return 0;
+  uint16_t v = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
+  SDL_UnlockSurface(s);
+  return v;
+}
+
+int EDSurfaceWidth(int id) {
+  SDL_Surface* s = SurfaceOf(id);
+  return s ? s->w : 0;
+}
+
+int EDSurfaceHeight(int id) {
+  SDL_Surface* s = SurfaceOf(id);
+  return s ? s->h : 0;
+}
+
+int EDSaveBMP(int id, const char* fileName) {
+  SDL_Surface* s = SurfaceOf(id);
+  if (s == nullptr || fileName == nullptr) return 0;
+  return SDL_SaveBMP(s, ResolvePath(fileName).c_str()) == 0 ? 1 : 0;
+}
+
+int EDCreateSurface(int id, int width, int height) {
+  if (id < 2 || id >= kSurfaceMax || width <= 0 || height <= 0) return 0;
+  SDL_Surface* s = NewSurface(width, height);
+  if (s == nullptr) return 0;
+  FreeSurface(id);
+  kgfx.surfaces[id].surface = s;
+  SDL_FillRect(s, nullptr, 0);
+  SDL_SetColorKey(s, SDL_TRUE, kgfx.surfaces[id].colorKey);
+  return 1;
+}

@@ -1,0 +1,79 @@
+// The input and timing state the game reads each frame, and the game's own mouse pointer.
+#include <chrono>
+
+#include "display/surface.h"
+#include "display/window.h"
+
+int8_t lastChar = 0;
+int8_t lastKey = 0;
+int32_t shiftDown = 0;
+int32_t MouseX = 0;
+int32_t MouseY = 0;
+int32_t mouseHeld = 0;
+int32_t MouseCellX = 0;
+int32_t MouseCellY = 0;
+int32_t AppActive = 0;
+int32_t windowCloseRequested = 0;
+float FrameSeconds = 0;
+float FramesPerSecond = 0;
+float TotalSeconds = 0;
+
+namespace {
+
+constexpr const char* kMouseFile = "data/DXdata/mouse.bmp";
+constexpr int kMouseSize = 32;
+
+int64_t previousTicks = 0;
+int64_t tickFrequency = 0;  // 0 until the first frame has been measured
+int mouseSurface = 0;
+bool mouseLoaded = false;
+
+int64_t CounterNow() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int ShiftKeyDown() { return shiftDown != 0; }
+
+void FrameTiming() {
+  int64_t now = CounterNow();
+  int64_t ticks = now - previousTicks;
+  // Before the first measurement there is no previous reading and no frequency.
+  FrameSeconds = tickFrequency == 0 ? 0.0f : static_cast<float>(ticks) / static_cast<float>(tickFrequency);
+  if (FrameSeconds > 1e9f) FrameSeconds = 0;
+  FramesPerSecond = ticks > 0 && tickFrequency != 0 ? static_cast<float>(tickFrequency) / static_cast<float>(ticks) : 0.0f;
+  TotalSeconds += FrameSeconds;
+  tickFrequency = 1000000000;
+  previousTicks = CounterNow();
+}
+
+void ResetWindowInput() {
+  lastChar = lastKey = 0;
+  shiftDown = 0;
+  MouseX = MouseY = mouseHeld = 0;
+  MouseCellX = MouseCellY = 0;
+  AppActive = 0;
+  windowCloseRequested = 0;
+  FrameSeconds = FramesPerSecond = TotalSeconds = 0;
+  previousTicks = 0;
+  tickFrequency = 0;
+  mouseSurface = 0;
+  mouseLoaded = false;
+}
+
+void DrawMouseCursor(int cw, int ch) {
+  if (!mouseLoaded) {
+    mouseLoaded = true;
+    mouseSurface = AutoSurf();
+    EDLoadSurface(mouseSurface, kMouseFile);
+    EDSetColorKey(mouseSurface, 0xFF00FF);
+    int w = EDSurfaceWidth(mouseSurface), h = EDSurfaceHeight(mouseSurface);
+    if (w != 0 && (w != kMouseSize || h != kMouseSize))
+      EDFatalError("[Mouse] The pointer bitmap is not 32 x 32 pixels.");
+  }
+  EDBltClippedKeyed(mouseSurface, MouseX, MouseY, 0, 0, kMouseSize - 1, kMouseSize - 1);
+  MouseCellX = cw > 0 ? MouseX / cw : 0;
+  MouseCellY = ch > 0 ? MouseY / ch : 0;
+}
