@@ -117,6 +117,9 @@ struct Creature {
   int32_t rewardChance[kRewardSlots];
 };
 
+// Game values are 32-bit; wider intermediate results stay at the nearest end of the range.
+inline int32_t cSaturate(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v); }
+
 // Live creatures of the level (index 1 is the hero, 0 is never used) and the kind templates.
 extern dvector<Creature> creatures;
 extern dvector<Creature> creatureKinds;
