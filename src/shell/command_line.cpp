@@ -20,6 +20,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         return cl;
       }
       cl.screenshot = argv[++i];
+    } else if (std::strcmp(a, "--keys") == 0 || std::strcmp(a, "--dump-screen") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == 0) {
+        cl.error = std::string(a) + " needs a file name";
+        return cl;
+      }
+      (a[2] == 'k' ? cl.keysFile : cl.dumpScreenFile) = argv[++i];
     } else if (std::strcmp(a, "--seed") == 0) {
       if (i + 1 >= argc) {
         cl.error = "--seed needs a number";
@@ -43,9 +49,23 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }
 
 const char* CommandLineUsage() {
-  return "usage: vorlan [--windowed] [--headless] [--seed N] [--screenshot FILE]\n"
+  return "usage: vorlan [--windowed] [--headless] [--seed N] [--keys FILE] [--dump-screen FILE]\n"
+         "              [--screenshot FILE]\n"
          "  --windowed   play in a 1024 x 768 window instead of full screen\n"
          "  --headless   run without a display (tests, scripted play)\n"
          "  --seed N     seed the game's random generator with N, so a run can be repeated\n"
-         "  --screenshot FILE  write the last picture shown to FILE (BMP) when the game ends\n";
+         "  --keys FILE  play the key script FILE ('-' for standard input), one key per frame;\n"
+         "               the program ends when the script is used up (exit status 0)\n"
+         "  --dump-screen FILE\n"
+         "               when the program ends, write the text screen to FILE (40 lines of 80)\n"
+         "  --screenshot FILE  write the last picture shown to FILE (BMP) when the game ends\n"
+         "\n"
+         "Key script: tokens separated by white space; a line starting with '#' is a comment.\n"
+         "  c            one printable character types it\n"
+         "  <Name>       Up Down Left Right Home End PgUp PgDn Enter Space Esc Ctrl Clear\n"
+         "               F1..F12 KP1..KP9 (keypad with NumLock on)\n"
+         "  <S-Name>     the key with Shift held (<S-Up>, <S-KP5> gives Clear, <S-5>)\n"
+         "  <idle>       a frame without input\n"
+         "  token*N      the token N times (<Down>*5)\n"
+         "After each key the world's owed turns run, so one key is one action.\n";
 }

@@ -7,41 +7,16 @@
 #include <string>
 
 #include "display/surface.h"
-#include "display/text_art.h"
 #include "display/text_screen.h"
 #include "display/window.h"
 #include "foundation/game_path.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "shell/command_line.h"
+#include "shell/game_main.h"
+#include "shell/headless_driver.h"
 
 namespace {
-
-// Shows the title picture and the last key until the game's own loop takes over.
-int DemoMain(bool headless) {
-  ascii.Load(kAsciiCastle, "data/ascii/castle.txt");
-  int8_t shownChar = 0, shownKey = 0;
-  for (;;) {
-    FrameTiming();
-    if (lastChar != 0 || lastKey != 0) {
-      shownChar = lastChar;
-      shownKey = lastKey;
-    }
-    TextClear();
-    TextColor(6);
-    ascii.Draw(kAsciiCastle, 23, 0);
-    TextSetColumn(0);
-    TextGotoXY(0, 30);
-    TextColor(14);
-    TextPrintf("K:%d VK:%d Shift:%d Mouse:(%d,%d) held %d  FPS: %d", shownChar, shownKey, ShiftKeyDown(),
-               MouseCellX, MouseCellY, mouseHeld, static_cast<int>(FramesPerSecond));
-    TextColor(0);
-    TextRender();
-    PollInput();
-    IdlePump();
-    if (lastKey == kVkF12 || headless) return 1;
-  }
-}
 
 std::string AbsolutePath(const std::string& name) {
   if (name.empty() || name[0] == '/') return name;
@@ -69,6 +44,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string screenshot = AbsolutePath(cl.screenshot);
+  // The script and the dump are the user's files: read and named before the game changes folder.
+  if (!cl.keysFile.empty()) {
+    std::string why;
+    if (!LoadProgramKeyScript(cl.keysFile.c_str(), why)) {
+      std::fprintf(stderr, "vorlan: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  if (!cl.dumpScreenFile.empty()) SetProgramScreenDump(AbsolutePath(cl.dumpScreenFile).c_str());
   std::string folder = FindGameFolder(argc > 0 ? argv[0] : nullptr);
   if (folder.empty() || ::chdir(folder.c_str()) != 0) {
     std::fprintf(stderr,
@@ -87,7 +71,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   LogPrintf("[Debug] Main\n");
-  DemoMain(cl.headless);
+  Main();
   if (!screenshot.empty() && !EDSaveBMP(kSurfaceScreen, screenshot.c_str()))
     std::fprintf(stderr, "vorlan: the screenshot could not be written to %s\n", screenshot.c_str());
   LogPrintf("[Debug] The End\n");

@@ -18,3 +18,7 @@ void ShowResults();
 // One pass of Main's loop before the input is read: frame timing, the click edge, GameFrame and
 // (when render is set) TextRender. Returns GameFrame's result.
 int MainFrame(bool render);
+
+// Back to the state of a fresh program start (game state, text screen, log ring, input), so a
+// new run can be played in the same process.
+void ResetGameState();

@@ -37,8 +37,6 @@ class HeadlessDriver {
   bool PlayKeys(const std::vector<ScriptKey>& keys);
   // One frame with the given input; false when the game ended.
   bool Frame(const ScriptKey& key);
-  // Input-free frames while in play and the world still owes turns (at most 100).
-  bool Settle();
 
   // Mouse state for the following frames: cell under the pointer and the button flags.
   void SetMouse(int cellX, int cellY, int held);

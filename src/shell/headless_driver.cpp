@@ -1,0 +1,339 @@
+#include "shell/headless_driver.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "display/text_screen.h"
+#include "display/window.h"
+#include "foundation/random.h"
+#include "shell/game_main.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr int kMaxSettleFrames = 100;
+constexpr long kMaxRepeat = 1000000;
+
+struct NamedKey {
+  const char* name;
+  int8_t ch;
+  int8_t vk;
+};
+
+// Keypad keys as with NumLock on: the digit and the numpad virtual key.
+constexpr int8_t kVkNumpad1 = 97;
+
+const NamedKey kNamedKeys[] = {
+    {"Up", 0, kVkUp},         {"Down", 0, kVkDown},   {"Left", 0, kVkLeft},   {"Right", 0, kVkRight},
+    {"Home", 0, kVkHome},     {"End", 0, kVkEnd},     {"PgUp", 0, kVkPrior},  {"PgDn", 0, kVkNext},
+    {"Enter", 13, kVkReturn}, {"Space", ' ', kVkSpace}, {"Esc", 27, kVkEscape}, {"Ctrl", 0, kVkControl},
+    {"Clear", 0, kVkClear},
+};
+
+// With Shift, a keypad key sends its navigation key instead of the digit.
+const int8_t kShiftedKeypad[9] = {kVkEnd, kVkDown, kVkNext, kVkLeft, kVkClear, kVkRight, kVkHome, kVkUp, kVkPrior};
+
+// The virtual key a US keyboard sends with a printable character.
+int8_t VirtualKeyFor(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (std::isdigit(u) || std::isupper(u)) return static_cast<int8_t>(u);
+  if (std::islower(u)) return static_cast<int8_t>(std::toupper(u));
+  static const char kShiftDigits[] = ")!@#$%^&*(";
+  if (const char* p = std::strchr(kShiftDigits, c); p != nullptr && c != 0) return static_cast<int8_t>('0' + (p - kShiftDigits));
+  switch (c) {
+    case ' ': return kVkSpace;
+    case ';': case ':': return static_cast<int8_t>(0xBA);
+    case '=': case '+': return static_cast<int8_t>(0xBB);
+    case ',': case '<': return static_cast<int8_t>(0xBC);
+    case '-': case '_': return static_cast<int8_t>(0xBD);
+    case '.': case '>': return static_cast<int8_t>(0xBE);
+    case '/': case '?': return static_cast<int8_t>(0xBF);
+    case '`': case '~': return static_cast<int8_t>(0xC0);
+    case '[': case '{': return static_cast<int8_t>(0xDB);
+    case '\\': case '|': return static_cast<int8_t>(0xDC);
+    case ']': case '}': return static_cast<int8_t>(0xDD);
+    case '\'': case '"': return static_cast<int8_t>(0xDE);
+    default: return 0;
+  }
+}
+
+bool ParseName(const std::string& name, bool shift, ScriptKey& key) {
+  if (name.size() == 1 && name[0] > 32 && name[0] < 127) {
+    key.ch = name[0];
+    key.vk = VirtualKeyFor(name[0]);
+    return true;
+  }
+  for (const NamedKey& k : kNamedKeys) {
+    if (name == k.name) {
+      key.ch = k.ch;
+      key.vk = k.vk;
+      return true;
+    }
+  }
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+    int n = std::atoi(name.c_str() + 1);
+    if (n >= 1 && n <= 12 && std::to_string(n) == name.substr(1)) {
+      key.vk = static_cast<int8_t>(kVkF1 + n - 1);
+      return true;
+    }
+  }
+  if (name.size() == 3 && name[0] == 'K' && name[1] == 'P' && name[2] >= '1' && name[2] <= '9') {
+    int n = name[2] - '0';
+    if (shift) {
+      key.vk = kShiftedKeypad[n - 1];
+    } else {
+      key.ch = name[2];
+      key.vk = static_cast<int8_t>(kVkNumpad1 + n - 1);
+    }
+    return true;
+  }
+  return false;
+}
+
+void ApplyInput(const ScriptKey& key) {
+  lastChar = key.idle ? 0 : key.ch;
+  lastKey = key.idle ? 0 : key.vk;
+  shiftDown = key.idle ? 0 : key.shift;
+}
+
+// Hands out one frame's input at a time: each key, the idle frames that let the world catch up
+// with the hero after it, and one last idle frame once the keys are used up.
+class KeyFeeder {
+ public:
+  void Load(std::vector<ScriptKey> list) {
+    keys = std::move(list);
+    position = 0;
+    settling = false;
+    settleFrames = 0;
+    finished = false;
+  }
+  bool Active() const { return active; }
+  void SetActive(bool on) { active = on; }
+
+  // Sets the next frame's input; false when nothing is left.
+  bool Next() {
+    if (settling) {
+      if (gameMode == MODE_PLAY && TurnDue() && settleFrames < kMaxSettleFrames) {
+        ++settleFrames;
+        ApplyInput(ScriptKey{.idle = 1});
+        return true;
+      }
+      settling = false;
+    }
+    if (position < keys.size()) {
+      const ScriptKey& key = keys[position++];
+      ApplyInput(key);
+      settling = !key.idle;
+      settleFrames = 0;
+      return true;
+    }
+    if (!finished) {
+      finished = true;
+      ApplyInput(ScriptKey{.idle = 1});
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<ScriptKey> keys;
+  size_t position = 0;
+  bool settling = false;
+  int settleFrames = 0;
+  bool finished = false;
+  bool active = false;
+};
+
+KeyFeeder programFeeder;
+std::string programDumpFile;
+
+}  // namespace
+
+bool ParseKeyToken(const std::string& token, ScriptKey& key) {
+  key = ScriptKey{};
+  if (token.size() == 1) return ParseName(token, false, key);
+  if (token.size() < 3 || token.front() != '<' || token.back() != '>') return false;
+  std::string name = token.substr(1, token.size() - 2);
+  if (name == "idle") {
+    key.idle = 1;
+    return true;
+  }
+  if (name.size() > 2 && name[0] == 'S' && name[1] == '-') {
+    key.shift = 1;
+    return ParseName(name.substr(2), true, key);
+  }
+  return ParseName(name, false, key);
+}
+
+bool ParseKeyScript(const std::string& text, std::vector<ScriptKey>& keys, std::string& error) {
+  std::vector<ScriptKey> parsed;
+  std::istringstream lines(text);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(lines, line)) {
+    ++lineNumber;
+    std::istringstream words(line);
+    std::string token;
+    bool first = true;
+    while (words >> token) {
+      if (first && token[0] == '#') break;
+      first = false;
+      std::string body = token;
+      long repeat = 1;
+      size_t star = token.rfind('*');
+      if (star != std::string::npos && star > 0 && star + 1 < token.size() &&
+          token.find_first_not_of("0123456789", star + 1) == std::string::npos) {
+        body = token.substr(0, star);
+        std::string count = token.substr(star + 1);
+        repeat = count.size() > 7 ? kMaxRepeat + 1 : std::strtol(count.c_str(), nullptr, 10);
+        if (repeat < 1 || repeat > kMaxRepeat) {
+          error = "line " + std::to_string(lineNumber) + ": bad repeat count in '" + token +
+                  "' (1 to " + std::to_string(kMaxRepeat) + ")";
+          return false;
+        }
+      }
+      ScriptKey key;
+      if (!ParseKeyToken(body, key)) {
+        error = "line " + std::to_string(lineNumber) + ": unknown token '" + token + "'";
+        return false;
+      }
+      key.line = lineNumber;
+      parsed.insert(parsed.end(), static_cast<size_t>(repeat), key);
+    }
+  }
+  keys = std::move(parsed);
+  return true;
+}
+
+void HeadlessDriver::Start(uint32_t seed) {
+  ResetGameState();
+  RandomSeed(seed);
+  error.clear();
+  running = true;
+  InitGame();
+  // The first frame has no input, as in Main.
+  Frame(ScriptKey{.idle = 1});
+}
+
+bool HeadlessDriver::Frame(const ScriptKey& key) {
+  if (!running) return false;
+  ApplyInput(key);
+  if (lastKey == kVkF12) {
+    running = false;
+    return false;
+  }
+  if (MainFrame(render) == 0) running = false;
+  ++frameCounter;
+  return running;
+}
+
+bool HeadlessDriver::PlayKeys(const std::vector<ScriptKey>& keys) {
+  KeyFeeder feeder;
+  feeder.Load(keys);
+  while (running) {
+    if (!feeder.Next()) break;
+    if (lastKey == kVkF12) {
+      running = false;
+      break;
+    }
+    if (MainFrame(render) == 0) running = false;
+    ++frameCounter;
+  }
+  return running;
+}
+
+bool HeadlessDriver::Play(const std::string& script) {
+  std::vector<ScriptKey> keys;
+  if (!ParseKeyScript(script, keys, error)) return false;
+  return PlayKeys(keys);
+}
+
+void HeadlessDriver::SetMouse(int cellX, int cellY, int held) {
+  MouseCellX = cellX;
+  MouseCellY = cellY;
+  MouseX = cellX * 12;
+  MouseY = cellY * 23;
+  mouseHeld = held;
+}
+
+std::string ScreenRow(int y) {
+  std::string row(kTextColumns, ' ');
+  for (int x = 0; x < kTextColumns; ++x) {
+    unsigned char c = TextCharAt(x, y);
+    if (c >= 32 && c <= 126) row[x] = static_cast<char>(c);
+  }
+  return row;
+}
+
+std::string ScreenDump() {
+  std::string out;
+  out.reserve((kTextColumns + 1) * kTextRows);
+  for (int y = 0; y < kTextRows; ++y) {
+    out += ScreenRow(y);
+    out += '\n';
+  }
+  return out;
+}
+
+bool ScreenDumpToFile(const char* fileName) {
+  if (fileName == nullptr) return false;
+  FILE* f = std::fopen(fileName, "wb");
+  if (f == nullptr) return false;
+  std::string dump = ScreenDump();
+  bool ok = std::fwrite(dump.data(), 1, dump.size(), f) == dump.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok;
+}
+
+bool LoadProgramKeyScript(const char* fileName, std::string& error) {
+  std::string text;
+  if (std::strcmp(fileName, "-") == 0) {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    FILE* f = std::fopen(fileName, "rb");
+    if (f == nullptr) {
+      error = std::string("cannot read key script '") + fileName + "'";
+      return false;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  std::vector<ScriptKey> keys;
+  std::string why;
+  if (!ParseKeyScript(text, keys, why)) {
+    error = std::string("key script '") + fileName + "', " + why;
+    return false;
+  }
+  programFeeder.Load(std::move(keys));
+  programFeeder.SetActive(true);
+  return true;
+}
+
+void SetProgramScreenDump(const char* fileName) {
+  programDumpFile = fileName != nullptr ? fileName : "";
+  // The game later works in its own folder: keep a relative path pointing where it was meant.
+  if (!programDumpFile.empty() && programDumpFile[0] != '/') {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd) != nullptr) programDumpFile = std::string(cwd) + "/" + programDumpFile;
+  }
+}
+
+bool ProgramKeyScriptActive() { return programFeeder.Active(); }
+
+bool ProgramKeyScriptNext() { return programFeeder.Next(); }
+
+void ProgramFinish() {
+  if (programDumpFile.empty()) return;
+  if (!ScreenDumpToFile(programDumpFile.c_str())) {
+    std::fprintf(stderr, "vorlan: cannot write the screen dump '%s'\n", programDumpFile.c_str());
+  }
+}
