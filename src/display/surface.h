@@ -77,6 +77,8 @@ int32_t EDReplaceColor(int id, int oldR, int oldG, int oldB, int newR, int newG,
 // Brings back what the platform lost (after a render device reset): reloads file-backed
 // surfaces and recreates the presentation. Returns 1 when anything was restored.
 int EDRestoreSurfaces();
+// A display position in window pixels, through the scaling of the presentation.
+void EDDisplayToWindow(int x, int y, int* windowX, int* windowY);
 // Called by the window when the platform reports lost render targets or device.
 void EDMarkLost();
 

@@ -337,6 +337,13 @@ int32_t EDReplaceColor(int id, int oldR, int oldG, int oldB, int newR, int newG,
   return kEdOk;
 }
 
+void EDDisplayToWindow(int x, int y, int* windowX, int* windowY) {
+  int wx = x, wy = y;
+  if (renderer != nullptr) SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+  *windowX = wx;
+  *windowY = wy;
+}
+
 void EDMarkLost() { lostPending = true; }
 
 int EDRestoreSurfaces() {

@@ -93,8 +93,15 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
       AppActive = 0;
       SetPointerVisible(true);
       break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // The picture moved under a still pointer: put the system pointer where the game's is.
+      int x = 0, y = 0;
+      EDDisplayToWindow(MouseX, MouseY, &x, &y);
+      if (AppActive && window != nullptr) SDL_WarpMouseInWindow(window, x, y);
+      EDFlipBlit();
+      break;
+    }
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
       EDFlipBlit();
       break;
     default:
