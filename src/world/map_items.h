@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-struct Item;
-class dvectoritem;
+#include "items/container.h"
+#include "items/item.h"
 
 constexpr int kMapItemCells = 1600;
 
