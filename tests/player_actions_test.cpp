@@ -383,7 +383,9 @@ TEST_F(Shots, BallBurstsOnACreatureAndHitsTheNineCells) {
     for (int x = 3; x <= 5; ++x) {
       EXPECT_TRUE(Marked(x, y));
       EXPECT_EQ(mapCell(x, y).effectFrames, 15);
-      if (x != 4 || y != 2) EXPECT_EQ(mapCell(x, y).effectColour, 16);
+      if (x != 4 || y != 2) {
+        EXPECT_EQ(mapCell(x, y).effectColour, 16);
+      }
     }
   EXPECT_FALSE(Marked(2, 2));
 }
