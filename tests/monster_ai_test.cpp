@@ -81,7 +81,7 @@ TEST_F(MonsterAi, BlockedStraightWayGivesOneRandomOrthogonalStepOrNone) {
 TEST_F(MonsterAi, LosesTheHeroOnlyAfterTheEleventhUnseenTurn) {
   MakeHero(0, 0);
   LayLevel({"#####",
-            "#@#2#",
+            "#@#3#",
             "#####"});
   HideEverything();
   Creature& orc = creatures.At(3);

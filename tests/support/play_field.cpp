@@ -24,7 +24,12 @@ void PlayScenario::TearDown() {
 void LayLevel(const std::vector<std::string>& rows) {
   mapClear();
   for (int y = 0; y < MAP_HEIGHT; ++y)
-    for (int x = 0; x < MAP_WIDTH; ++x) SetMap(x, y, 1);
+    for (int x = 0; x < MAP_WIDTH; ++x) {
+      SetMap(x, y, 1);
+      // Effects outlive a level change; a fresh picture starts without any.
+      map[x][y].effectGlyph = 0;
+      map[x][y].effectFrames = 0;
+    }
   for (int y = 0; y < static_cast<int>(rows.size()) && y < MAP_HEIGHT; ++y) {
     for (int x = 0; x < static_cast<int>(rows[y].size()) && x < MAP_WIDTH; ++x) {
       const char c = rows[y][x];
