@@ -208,8 +208,9 @@ int Main() {
   for (;;) {
     if (MainFrame(true) == 0) break;
     PollInput();
-    if (ProgramKeyScriptActive()) {
-      // The script replaces the keyboard; the pump still runs so the window stays alive.
+    // The script replaces the keyboard; the pump still runs so the window stays alive and a
+    // close request (reported as F12) still ends the run.
+    if (ProgramKeyScriptActive() && lastKey != kVkF12) {
       if (!ProgramKeyScriptNext()) break;
     } else {
       IdlePump();
@@ -245,6 +246,7 @@ void NewGame() {
   SetMessageColour(11);
   Message("Version %s", kGameVersion);
   Message("Press [SPACE] for menu, [ENTER] for action, [CURSORS] to move.");
+  SetMessageColour(0);
   gameRecord = GameRecord{};
   creatures.Clear();
   ResetEnergy();

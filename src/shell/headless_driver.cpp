@@ -305,7 +305,12 @@ bool LoadProgramKeyScript(const char* fileName, std::string& error) {
     char buffer[4096];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    if (failed) {
+      error = std::string("cannot read key script '") + fileName + "'";
+      return false;
+    }
   }
   std::vector<ScriptKey> keys;
   std::string why;
