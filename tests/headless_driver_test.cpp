@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -300,6 +305,66 @@ TEST_F(Scenario, ScreenDumpIsFortyLinesOfEighty) {
   textScreen.cells[0].ch = 7;
   textScreen.cells[1].ch = 200;
   EXPECT_EQ(ScreenRow(0).substr(0, 2), "  ");
+}
+
+}  // namespace
+
+namespace {
+
+// The game program beside this test program.
+std::string ProgramPath() {
+  char self[4096];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  std::string path(self, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/') + 1) + "vorlan";
+}
+
+struct RunResult {
+  int status;
+  std::string err;
+};
+
+RunResult RunProgram(const std::string& arguments) {
+  int code = std::system((ProgramPath() + " --headless --seed 1 " + arguments + " 2>err.txt").c_str());
+  std::ifstream in("err.txt");
+  std::stringstream err;
+  err << in.rdbuf();
+  return {WIFEXITED(code) ? WEXITSTATUS(code) : -1, err.str()};
+}
+
+TEST(Program, KeyScriptsAndScreenDumps) {
+  if (::access(ProgramPath().c_str(), X_OK) != 0) GTEST_SKIP() << "no game program beside the tests";
+  TempGameFolder folder;
+  folder.CopyShipped("data");
+
+  folder.WriteFile("bad.txt", "<Down>\n# fine\n<Down> <Bogus>*2\n");
+  RunResult bad = RunProgram("--keys bad.txt --dump-screen bad-dump.txt");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "vorlan: key script 'bad.txt', line 3: unknown token '<Bogus>*2'\n");
+  EXPECT_EQ(folder.ReadFile("bad-dump.txt"), "");  // no frame ran
+  EXPECT_EQ(folder.Log(), "");
+
+  EXPECT_EQ(RunProgram("--keys missing.txt").status, 2);
+
+  // Introduction and back, then "Exit": the game ends itself before the script is used up.
+  folder.WriteFile("exit.txt", "<Enter> <Space> <Down>*3 <Enter> <Up>*40\n");
+  RunResult exited = RunProgram("--keys exit.txt --dump-screen exit-dump.txt");
+  EXPECT_EQ(exited.status, 0);
+  EXPECT_EQ(exited.err, "");
+  std::string dump = folder.ReadFile("exit-dump.txt");
+  ASSERT_EQ(dump.size(), 40u * 81u);
+  EXPECT_EQ(dump.substr(81 + 8, 12), "Vorlan Didir");
+  EXPECT_EQ(dump.substr(81 * 8, 6), "->Exit");
+  EXPECT_NE(folder.Log().find("[TimeStamp] 'Quit'"), std::string::npos);
+
+  // A new game from standard input; the last frame shows the play screen.
+  folder.WriteFile("play.txt", "<Down> <Enter>\n");
+  RunResult stdinRun = RunProgram("--keys - --dump-screen play-dump.txt < play.txt");
+  EXPECT_EQ(stdinRun.status, 0);
+  dump = folder.ReadFile("play-dump.txt");
+  ASSERT_EQ(dump.size(), 40u * 81u);
+  EXPECT_EQ(dump.substr(81 * 28, 16), "F1-Magic missile");
 }
 
 }  // namespace
