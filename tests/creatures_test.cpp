@@ -445,6 +445,16 @@ TEST_F(CreatureTest, KillsPayExperienceAndDropRewards) {
   EXPECT_EQ(Line(0), "Gain experience +125 (LEVEL UP)");
   EXPECT_EQ(urlic.lifeState, LIFE_FREE);
   EXPECT_EQ(GetMapCreature(6, 5), 0);
+  // Four rewards of chance 100 land on the dead knight's cell, one item each.
+  ASSERT_NE(mapItems[6 + 80 * 5], nullptr);
+  int items = 0;
+  for (int i = 0; i < mapItems[6 + 80 * 5]->count; ++i) {
+    if (!iIsEmpty(mapItems[6 + 80 * 5]->Get(i))) {
+      ++items;
+      EXPECT_EQ(mapItems[6 + 80 * 5]->Get(i).quantity, 1);
+    }
+  }
+  EXPECT_EQ(items, 4);
   EXPECT_EQ(gameRecord.victory, 0);
 
   Creature& xelnox = Place(137, 4, 5);
