@@ -299,6 +299,17 @@ TEST_F(DisplayTest, MousePointerIsClippedAndGivesTheCell) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(DisplayTest, RenderingWithoutADisplayOnlyFindsTheMouseCell) {
+  TextPuts("game logic tests run without a window");
+  MouseX = 30;
+  MouseY = 50;
+  TextRender();
+  EXPECT_EQ(MouseCellX, 2);
+  EXPECT_EQ(MouseCellY, 2);
+  EXPECT_EQ(folder.Log(), "");
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(DisplayTest, TheFirstFrameLastsNoTime) {
   FrameTiming();
   EXPECT_EQ(FrameSeconds, 0.0f);

@@ -10,8 +10,13 @@ constexpr int kCellHeight = 23;
 }  // namespace
 
 void TextRender() {
-  EDFillRect(0, 0, kDisplayWidth - 1, kDisplayHeight - 1, 0);
   const int cw = kCellWidth, ch = kCellHeight;
+  // Without a display (in-process tests of game logic) only the mouse cell is worked out.
+  if (!kgfx.initialised) {
+    DrawMouseCursor(cw, ch);
+    return;
+  }
+  EDFillRect(0, 0, kDisplayWidth - 1, kDisplayHeight - 1, 0);
   for (int y = 0; y < textScreen.rows; ++y) {
     for (int x = 0; x < kTextColumns; ++x) {
       const TextCell& cell = textScreen.cells[x + kTextColumns * y];

@@ -64,6 +64,9 @@ void ResetWindowInput() {
 }
 
 void DrawMouseCursor(int cw, int ch) {
+  MouseCellX = cw > 0 ? MouseX / cw : 0;
+  MouseCellY = ch > 0 ? MouseY / ch : 0;
+  if (!kgfx.initialised) return;
   if (!mouseLoaded) {
     mouseLoaded = true;
     mouseSurface = AutoSurf();
@@ -74,6 +77,4 @@ void DrawMouseCursor(int cw, int ch) {
       EDFatalError("[Mouse] The pointer bitmap is not 32 x 32 pixels.");
   }
   EDBltClippedKeyed(mouseSurface, MouseX, MouseY, 0, 0, kMouseSize - 1, kMouseSize - 1);
-  MouseCellX = cw > 0 ? MouseX / cw : 0;
-  MouseCellY = ch > 0 ? MouseY / ch : 0;
 }
