@@ -134,6 +134,21 @@ TEST_F(MonsterAi, ArcherShootsWithinThreeAndWalksFromFour) {
   }
 }
 
+TEST_F(MonsterAi, AWandererOnTheEdgeNeverLeavesTheGrid) {
+  MakeHero(0, 0);
+  LayLevel({"..",
+            "2.",
+            "..",
+            "#@"});
+  Creature& wanderer = creatures.At(2);
+  wanderer.aiType = 5;
+  HideEverything();
+  for (int turn = 0; turn < 40; ++turn) {
+    MonsterTurn(wanderer, 2);
+    ASSERT_TRUE(mapValid(wanderer.x, wanderer.y)) << wanderer.x << "," << wanderer.y;
+  }
+}
+
 TEST_F(MonsterAi, UnawareCreatureWalksTowardTheTopLeftCorner) {
   MakeHero(0, 0);
   LayLevel({"######",

@@ -191,6 +191,16 @@ TEST_F(Running, StopsOnAnItemAndAtTheWall) {
   EXPECT_EQ(HeroCreature().x, 8);
 }
 
+TEST_F(Running, StopsAtTheEdgeOfTheGrid) {
+  // Cell (0, 0) is open floor: off the grid must not borrow its flags.
+  LayLevel({".",
+            "#",
+            "@....."});
+  EXPECT_EQ(RunStep(-1, 0, 1), 0);
+  EXPECT_EQ(HeroCreature().x, 0);
+  EXPECT_EQ(playerX, 0);
+}
+
 TEST_F(Running, AgainstAMonsterAttacksOnceAndStops) {
   LayLevel({"######",
             "#@2..#",
@@ -338,6 +348,19 @@ TEST_F(Shots, BoltStopsAtTheFirstCreature) {
   EXPECT_FALSE(Hurt(3));
   for (int x = 2; x <= 8; ++x) EXPECT_EQ(Marked(x, 1), x == 3) << x;
   EXPECT_EQ(mapCell(3, 1).effectFrames, 10);
+}
+
+TEST_F(Shots, BoltStillStopsAtACreatureItKills) {
+  LayLevel({"#######",
+            "#@2.3.#",
+            "#######"});
+  creatures.At(2).stat[STAT_HP] = 1;
+  Prepare(37, SHOT_BOLT, 0);
+  ResolveShot(1, 1, 1, 0);
+  EXPECT_EQ(creatures.At(2).lifeState, 0);
+  EXPECT_FALSE(Hurt(3));
+  EXPECT_TRUE(Marked(2, 1));
+  EXPECT_FALSE(Marked(4, 1));
 }
 
 TEST_F(Shots, BeamPassesThroughEveryCreatureUpToTheWall) {
