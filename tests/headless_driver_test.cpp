@@ -298,6 +298,47 @@ TEST_F(Scenario, VictoryWinsOverDefeatInTheSameFrame) {
   EXPECT_EQ(gameMode, MODE_TITLE);
 }
 
+bool IsGhostTalk(const std::string& line) {
+  static const char* const kLines[] = {
+      "Huh? Am I dead?",
+      "Stop walkinig immediately! You are *DEAD*.",
+      "Dead bodies aren't suppose to move. Don't you think? So lay still!",
+      "Where my body has gone?",
+      "Hello? Could someone ressurect me? Please...",
+      "Nooo!!! I don't want to be a ghost forever!",
+      "Do I have to complete any task before I can be truly dead?",
+      "Vorlan mode RuLeZ!!!",
+      "Is there any necromancer around?",
+      "I'm immortal being! How nice.",
+  };
+  for (const char* text : kLines) {
+    if (line == text) return true;
+  }
+  return false;
+}
+
+TEST_F(Scenario, GhostTalkOnlyWhenTheHeroIsFoundDead) {
+  ASSERT_TRUE(Play("<Down>*2 <Enter>"));  // with the cheat, to come back each time
+  int talked = 0;
+  for (int i = 0; i < 60; ++i) {
+    creatures.At(playerIndex).lifeState = 2;
+    ASSERT_TRUE(Play("x"));
+    EXPECT_FALSE(IsGhostTalk(MessageLineText(0)));
+    creatures.At(playerIndex).lifeState = 1;
+    ASSERT_TRUE(Play("x"));
+    ASSERT_EQ(gameMode, MODE_DEFEAT);
+    if (IsGhostTalk(MessageLineText(0))) {
+      ++talked;
+      EXPECT_EQ(MessageLineColours(0)[0], 3);
+    }
+    ASSERT_TRUE(Play("c"));
+    ASSERT_EQ(gameMode, MODE_PLAY);
+  }
+  // One chance in seven, and two of the twelve draws say nothing.
+  EXPECT_GT(talked, 0);
+  EXPECT_LT(talked, 30);
+}
+
 TEST_F(Scenario, ScreenDumpIsFortyLinesOfEighty) {
   std::string dump = ScreenDump();
   ASSERT_EQ(dump.size(), 40u * 81u);
