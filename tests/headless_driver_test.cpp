@@ -299,20 +299,8 @@ TEST_F(Scenario, VictoryWinsOverDefeatInTheSameFrame) {
 }
 
 bool IsGhostTalk(const std::string& line) {
-  static const char* const kLines[] = {
-      "Huh? Am I dead?",
-      "Stop walkinig immediately! You are *DEAD*.",
-      "Dead bodies aren't suppose to move. Don't you think? So lay still!",
-      "Where my body has gone?",
-      "Hello? Could someone ressurect me? Please...",
-      "Nooo!!! I don't want to be a ghost forever!",
-      "Do I have to complete any task before I can be truly dead?",
-      "Vorlan mode RuLeZ!!!",
-      "Is there any necromancer around?",
-      "I'm immortal being! How nice.",
-  };
-  for (const char* text : kLines) {
-    if (line == text) return true;
+  for (int r = 1; r <= 10; ++r) {
+    if (line == GhostTalkLine(r)) return true;
   }
   return false;
 }

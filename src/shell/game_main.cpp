@@ -35,6 +35,7 @@ const char* TitleEntry(int index) {
   return kEntries[index];
 }
 
+// What the hero's ghost says, r = 1 to 10.
 const char* const kGhostTalk[] = {
     "Huh? Am I dead?",
     "Stop walkinig immediately! You are *DEAD*.",
@@ -107,7 +108,7 @@ void GhostTalk() {
   if (RandomOneTo(7) != 1) return;
   SetMessageColour(3);
   int r = RandomOneTo(12);
-  if (r >= 1 && r <= 10) Message("%s", kGhostTalk[r - 1]);
+  if (const char* line = GhostTalkLine(r)) Message("%s", line);
   SetMessageColour(0);
 }
 
@@ -164,6 +165,8 @@ void WizardKeys() {
 }
 
 }  // namespace
+
+const char* GhostTalkLine(int r) { return r >= 1 && r <= 10 ? kGhostTalk[r - 1] : nullptr; }
 
 void ResetGameState() {
   gameMode = MODE_PLAY;

@@ -14,6 +14,8 @@ void TurnStep();
 // Every other creature acts, then every creature's per-turn upkeep runs.
 void WorldTurn();
 void ShowResults();
+// Ghost talk line r (1 to 10); null for any other r, which says nothing.
+const char* GhostTalkLine(int r);
 
 // One pass of Main's loop before the input is read: frame timing, the click edge, GameFrame and
 // (when render is set) TextRender. Returns GameFrame's result.
