@@ -17,7 +17,8 @@ constexpr int kDagger = 2;
 constexpr int kHealingPotion = 79;
 constexpr int kExtraHealingPotion = 78;
 constexpr int kScrollOfProtection = 122;
-constexpr int kTestWand = 300;  // a wand whose spell always takes effect
+constexpr int kTestWand = 300;
+constexpr int kTestArrow = 302;  // a wand whose spell always takes effect
 
 class InventoryScreensTest : public UiFixture {
  protected:
@@ -58,6 +59,9 @@ TEST_F(InventoryScreensTest, EquipmentListShowsFourteenSlotsWithGreyLabels) {
   EXPECT_EQ(TextForegroundAt(3, 2), 8);
   EXPECT_EQ(At(1, 14, 7), " [TOOL]");
   EXPECT_EQ(EquipmentLineText(14), nullptr);
+  iDefine(kTestArrow, "Arrow", IC_MISSILE);
+  equipment.Set(EQ_MISSILE, iNewItem(kTestArrow, 20, 0, 0));
+  EXPECT_STREQ(EquipmentLineText(EQ_MISSILE), " 20x Arrow +0");
   EXPECT_STREQ(EquipmentLineText(-1), "--- PROG ERROR !!! 0---");
 }
 
