@@ -138,6 +138,8 @@ TEST_F(ItemsTest, StepAndLongNames) {
   std::string longText(1500, 'd');
   iSetDescription(longText.c_str());
   EXPECT_EQ(std::string(iKind(300).description), std::string(1000, 'd'));
+  iSetDescription(nullptr);
+  EXPECT_EQ(std::string(iKind(300).description), std::string(1000, 'd'));
 }
 
 TEST_F(ItemsTest, NamesAndStatisticsLines) {

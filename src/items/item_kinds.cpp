@@ -195,6 +195,7 @@ void iDefBodyPart(int id, const char* name, const char* description) {
 }
 
 void iSetDescription(const char* text) {
+  if (text == nullptr) return;
   ItemKind& kind = CurrentItemKindRecord();
   CopyText(kind.description, kItemDescriptionSize, text, kItemDescriptionCopy);
 }
