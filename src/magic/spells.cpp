@@ -110,6 +110,8 @@ bool ApplyEffect(int number, int power, int caster) {
       c.status[STATUS_WEB] = 0;
       return true;
     case 30: c.status[STATUS_AFRAID] = 0; return true;
+    case 50: c.status[STATUS_LIFE_TO_MANA] = 0; return true;
+    case 51: c.status[STATUS_MANA_TO_LIFE] = 0; return true;
     case 32:
       SetMap(c.x, c.y, 5);
       mapSetCommand(c.x, c.y, 4);
