@@ -59,7 +59,7 @@ TEST_F(GameMenuTest, PagesDrawTheirContent) {
       {kMenuPageOptions, 0, 0, "Not implemented yet."}, {kMenuPageQuests, 0, 0, "Quest"},
       {kMenuPageQuests, 0, 2, "Quest No:  0 - status 0"}, {kMenuPageStats, 4, 1, "Melee Hit"},
       {kMenuPageEquip, 3, 0, "Equiped"}, {kMenuPageUse, 43, 0, "Inventory - Use"},
-      {kMenuPageMagic, 42, 4, "Cure 33%"},
+      {kMenuPageMagic, 42, 2, "Protection"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -155,7 +155,7 @@ TEST_F(GameMenuTest, ResistanceColourFollowsItsValue) {
 
 class MagicPageTest : public UiFixture {
  protected:
-  // Moves the spell list's selection to spell `number` (the list wraps within the defined count).
+  // Moves the spell list's selection to row `number` (one row per defined spell; the list wraps).
   void Select(int number) {
     for (int guard = 0; guard < 64; ++guard) {
       ClearInputFlags();
@@ -173,15 +173,16 @@ class MagicPageTest : public UiFixture {
 TEST_F(MagicPageTest, ListShowsCostsAndDimsWhatManaCannotPay) {
   Hero().stat[STAT_MANA] = 1;
   MagicPage();
-  EXPECT_EQ(At(41, 4, 9), " Cure 33%");
-  EXPECT_EQ(At(75, 4, 4), "( 2)");
-  EXPECT_EQ(TextForegroundAt(42, 4), 8);
-  EXPECT_EQ(TextForegroundAt(42, 1), 0);  // undefined entry, cost 0
-  EXPECT_EQ(At(40, 1, 2), "->");
+  EXPECT_EQ(At(40, 1, 10), "->DISABLED");  // printed where the arrow leaves the cursor
+  EXPECT_EQ(At(75, 1, 4), "( 2)");            // "Cure 33%" costs 2
+  EXPECT_EQ(TextForegroundAt(75, 1), 8);
+  EXPECT_EQ(At(41, 2, 11), " Protection");  // the defined spells follow each other, none left out
+  EXPECT_EQ(TextForegroundAt(42, 2), 0);
+  EXPECT_EQ(At(41, 10, 10), " Death Ray");
 }
 
 TEST_F(MagicPageTest, ChosenSpellPaysItsCostAndReturnsToPlay) {
-  Select(3);
+  Select(0);  // "Cure 33%"
   Hero().stat[STAT_HP] = 5;
   const int energy = playerEnergy;
   keyAction = 1;
@@ -192,7 +193,7 @@ TEST_F(MagicPageTest, ChosenSpellPaysItsCostAndReturnsToPlay) {
 }
 
 TEST_F(MagicPageTest, TooLittleManaRefusesUnlessCheating) {
-  Select(3);
+  Select(0);
   Hero().stat[STAT_MANA] = Hero().baseStat[STAT_MANA] = 1;
   keyAction = 1;
   MagicPage();
@@ -207,7 +208,7 @@ TEST_F(MagicPageTest, TooLittleManaRefusesUnlessCheating) {
 }
 
 TEST_F(MagicPageTest, SpellWithoutEffectSpendsNothing) {
-  Select(0);  // no effect behind spell 0
+  Select(6);  // "Magicmissile": an attack spell takes no effect from the menu
   const int energy = playerEnergy;
   keyAction = 1;
   MagicPage();

@@ -69,10 +69,10 @@ TEST_F(MenuScenario, SpellChosenFromTheMagicPage) {
   HeroCreature().stat[STAT_MANA] = 5;
   Play("? <Left>*4 <idle>");
   ASSERT_EQ(menuPage, kMenuPageMagic);
-  // The spell list keeps its selection for the whole run: walk to "Cure 33%" on row 4.
-  for (int i = 0; i < 10 && ScreenRow(4).substr(40, 2) != "->"; ++i) Play("<Down>");
+  // The spell list keeps its selection for the whole run: walk to "Cure 33%" on row 1.
+  for (int i = 0; i < 10 && ScreenRow(1).substr(40, 2) != "->"; ++i) Play("<Down>");
   // "DISABLED" is printed where the arrow leaves the cursor, over the chosen name.
-  ASSERT_EQ(ScreenRow(4).substr(40, 10), "->DISABLED");
+  ASSERT_EQ(ScreenRow(1).substr(40, 10), "->DISABLED");
   Play("<Enter>");
   EXPECT_EQ(gameMode, MODE_PLAY);
   EXPECT_EQ(HeroCreature().stat[STAT_MANA], 3);

@@ -14,13 +14,19 @@ ScrollList magicList;
 
 void MagicPage() {
   Creature& hero = HeroCreature();
-  magicList.Setup(40, 0, 79, 15, 14, spellTable.CountDefined());
+  // One row per defined spell, in the table's order: numbering rows by spell number would
+  // offer empty entries and leave the spells numbered past the list's length out of reach.
+  int numbers[SPELL_COUNT];
+  int count = 0;
+  for (int number = 0; number < SPELL_COUNT; ++number) {
+    if (spellTable.At(number).defined) numbers[count++] = number;
+  }
+  magicList.Setup(40, 0, 79, 15, 14, count);
   DrawPrompt();
   magicList.Update();
-  // Rows follow the spell numbers of the table.
   for (int index = magicList.first; index < magicList.end; ++index) {
-    if (index < 0 || index >= SPELL_COUNT) continue;
-    const SpellEntry& entry = spellTable.At(index);
+    if (index < 0 || index >= count) continue;
+    const SpellEntry& entry = spellTable.At(numbers[index]);
     magicList.GotoRow(index);
     TextColor(hero.stat[STAT_MANA] >= entry.cost ? 0 : 8);
     TextPrintf("%32c  (%2d)", ' ', entry.cost);
@@ -28,8 +34,8 @@ void MagicPage() {
     TextPrintf(" %s", entry.name);
   }
   magicList.DrawMarkers();
-  if (keyAction) {
-    const int number = magicList.selected;
+  if (keyAction && magicList.selected >= 0 && magicList.selected < count) {
+    const int number = numbers[magicList.selected];
     const SpellEntry& entry = spellTable.At(number);
     if (hero.stat[STAT_MANA] < entry.cost && !cheatEnabled) {
       Message("Out of mana.");
