@@ -33,6 +33,21 @@ void TempGameFolder::CopyShipped(const char* relative) {
   std::filesystem::create_directories(to.parent_path());
   std::filesystem::copy(from, to,
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  // Running the game from the source tree counts its starts in the shipped configuration;
+  // a test's copy always starts from 0.
+  std::filesystem::path config = std::filesystem::path(path) / "data/config.ini";
+  if (std::filesystem::is_regular_file(config)) {
+    std::string text = ReadFile("data/config.ini");
+    std::string out;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.rfind("gameid=", 0) == 0) line = "gameid=0";
+      out += line + "\n";
+    }
+    if (!text.empty() && text.back() != '\n' && !out.empty()) out.pop_back();
+    WriteFile("data/config.ini", out);
+  }
 }
 
 void TempGameFolder::WriteFile(const char* relative, const std::string& content) {
