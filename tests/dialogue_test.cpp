@@ -70,15 +70,17 @@ TEST_F(DialogueTest, VariableIndexesAreTestedBeforeTruncation) {
       "setLocalVar(0, -3.7)\n"
       "say(tostring((getGlobalVar(256))))\n"
       "say(tostring((getLocalVar(-1))))\n"
+      "say(getGlobalVar(3) .. ' ' .. OnTalk(1))\n"
       "setGlobalVar(256, 1)\n");
   MeetNPC(1);
   EXPECT_EQ(scenarioGlobalVars[3], 7);
   EXPECT_EQ(scenarioGlobalVars[255], 11);
   EXPECT_EQ(scenarioLocalVars[0], -3);
   std::vector<std::string> said = Messages();
-  ASSERT_EQ(said.size(), 3u);
+  ASSERT_EQ(said.size(), 4u);
   EXPECT_EQ(said[1], "SAY:\"nil\"");
   EXPECT_EQ(said[2], "SAY:\"nil\"");
+  EXPECT_EQ(said[3], "SAY:\"7 1\"");
   std::string log = folder.Log();
   EXPECT_EQ(log.find("[script] "), std::string::npos) << log;
   for (const char* text : {"[script sceanario] l_scenarioGetGlobVar - index out of range",

@@ -81,8 +81,9 @@ int32_t ToInt(double value) {
 // The index test looks at the number before truncation: 255.5 passes, -0.5 does not.
 bool ValidVarIndex(double index) { return index >= 0 && index < SCENARIO_VAR_COUNT; }
 
+// Results are pushed as Lua integers so that a script printing them shows "7", not "7.0".
 int l_OnTalk(lua_State* L) {
-  lua_pushnumber(L, ToInt(lua_tonumber(L, 1)) == currentNpc ? 1 : 0);
+  lua_pushinteger(L, ToInt(lua_tonumber(L, 1)) == currentNpc ? 1 : 0);
   return 1;
 }
 
@@ -98,7 +99,7 @@ int GetVar(lua_State* L, const int32_t* vars, const char* error) {
     LogWrite(error);
     return 0;
   }
-  lua_pushnumber(L, vars[static_cast<int>(index)]);
+  lua_pushinteger(L, vars[static_cast<int>(index)]);
   return 1;
 }
 
