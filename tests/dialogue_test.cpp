@@ -122,12 +122,13 @@ TEST_F(DialogueTest, FaultyOrMissingScriptLeavesTheMeetingSilent) {
 TEST_F(DialogueTest, RunawayScriptIsStopped) {
   // The second loop catches the stop with pcall and tries to go on regardless.
   for (const char* lua : {"while true do end\nsay('after')\n",
-                          "while true do pcall(function() while true do end end) end\n"}) {
+                          "while true do pcall(function() while true do end end) end\n",
+                          "for i = 1, 1e9 do local s = string.rep('x', 4 * 1024 * 1024) end\n"}) {
     Script(lua);
     MeetNPC(2);
     EXPECT_EQ(Messages().back(), "Meet NPC 2") << lua;
   }
-  EXPECT_NE(folder.Log().find("[script] Script stopped after"), std::string::npos);
+  EXPECT_NE(folder.Log().find("[script] Script stopped: it ran past 1000000 instructions"), std::string::npos);
 }
 
 TEST_F(DialogueTest, ScriptCannotExhaustMemory) {

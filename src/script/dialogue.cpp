@@ -25,9 +25,12 @@ namespace {
 
 // A dialogue has no business with more memory than this; a script that asks for more fails
 // with Lua's own "not enough memory" instead of exhausting the machine.
-constexpr size_t kScriptMemoryLimit = 32u * 1024u * 1024u;
+constexpr size_t kScriptMemoryLimit = 8u * 1024u * 1024u;
 // How often (in instructions) the runaway check looks at the count.
-constexpr int kHookPeriod = 1000;
+constexpr int kHookPeriod = 100;
+// Library calls that fill memory (string.rep in a loop) cost one instruction each; counting every
+// 16 bytes they allocate as an instruction keeps such a loop from running for minutes.
+constexpr size_t kBytesPerInstruction = 16;
 
 struct ScriptBudget {
   size_t bytes = 0;
@@ -44,7 +47,10 @@ void* BudgetAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
     budget->bytes -= old;
     return nullptr;
   }
-  if (newSize > old && budget->bytes - old + newSize > kScriptMemoryLimit) return nullptr;
+  if (newSize > old) {
+    if (budget->bytes - old + newSize > kScriptMemoryLimit) return nullptr;
+    budget->instructions += static_cast<long>((newSize - old) / kBytesPerInstruction);
+  }
   void* block = realloc(ptr, newSize);
   if (block) budget->bytes = budget->bytes - old + newSize;
   return block;
@@ -62,7 +68,7 @@ void RunawayHook(lua_State* L, lua_Debug*) {
   if (budget->instructions < SCRIPT_INSTRUCTION_LIMIT) return;
   if (!budget->stopped) {
     budget->stopped = true;
-    LogPrintf("[script] Script stopped after %d instructions (runaway loop?)", SCRIPT_INSTRUCTION_LIMIT);
+    LogPrintf("[script] Script stopped: it ran past %d instructions", SCRIPT_INSTRUCTION_LIMIT);
     // From now on every instruction fails, so a pcall in the script cannot swallow the stop.
     lua_sethook(L, RunawayHook, LUA_MASKCOUNT, 1);
   }

@@ -11,7 +11,8 @@ constexpr int QUEST_NOT_STARTED = 0;
 constexpr int QUEST_STARTED = 1;
 constexpr int QUEST_DONE = 2;
 
-// Script runs stop after this many Lua instructions, so a runaway script cannot hang the game.
+// Script runs stop after this many Lua instructions (memory filled by library calls counts too),
+// so a runaway script cannot hang the game.
 constexpr int SCRIPT_INSTRUCTION_LIMIT = 1000000;
 
 // Number of the character met last; left in place after the meeting.
