@@ -70,6 +70,15 @@ TEST_F(MagicScenario, EachShotFormReachesItsTargets) {
   EXPECT_EQ(gameRecord.evilAwareness, 1);
 }
 
+TEST_F(MagicScenario, OwnFireballBurnsTheHeroBesideItsCentre) {
+  Room({"######", "#.@2.#", "######"});
+  int hp = HeroCreature().stat[STAT_HP];
+  ASSERT_TRUE(driver.Play("<F3> <Right>"));
+  EXPECT_EQ(CountMessages("Fireball hits the Orc"), 1);
+  EXPECT_EQ(CountMessages("Fireball hits the Hero"), 1);
+  EXPECT_LT(HeroCreature().stat[STAT_HP], hp);
+}
+
 TEST_F(MagicScenario, FiringBeforeAnySpellCostsOnlyTheAction) {
   Room(kRoom);
   int turns = gameRecord.turns;
