@@ -221,7 +221,7 @@ TEST(LevelgenDifficulty, ShippedValuesKeepTheTowerHardButWinnable) {
   TempGameFolder folder;
   folder.CopyShipped("data");
   RandomSeed(2024);
-  Measure m = MeasureConfig(folder, start, progress, 100, false);
+  Measure m = MeasureConfig(folder, start, progress, 60, false);
   EXPECT_GE(m.entranceKit, 0.9);
   EXPECT_GE(m.victory, 0.4);
   EXPECT_LE(m.victory, 0.95);

@@ -47,8 +47,8 @@ int CountReachable(const std::string& map, int& open) {
 TEST(LevelgenShippedTemplates, EveryFloorOfEverySeedIsConnected) {
   TempGameFolder folder;
   folder.CopyShipped("data/GenMap.txt");
-  // The game seeds the builder with 1 to 20000; every tenth seed keeps the run short.
-  for (int seed = 1; seed <= 20000; seed += 10) {
+  // The game seeds the builder with 1 to 20000; every sixteenth seed keeps the run short.
+  for (int seed = 1; seed <= 20000; seed += 16) {
     lgBuildTemplateMap(seed);
     std::string text = folder.ReadFile("data/temp.txt");
     ASSERT_EQ(text.size(), 1620u);

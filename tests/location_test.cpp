@@ -89,6 +89,47 @@ TEST_F(LocationTest, DangerGrowsFromFloorToFloor) {
   EXPECT_EQ(tower.table[kLocCrypt].visits, 3);
 }
 
+TEST(LocationStages, OffersOfEveryStage) {
+  struct Case {
+    int stage, slot1, slot2;
+  };
+  const Case cases[] = {{0, kLocEntrance, 0},
+                        {1, kLocBarracks, kLocArmoury},
+                        {2, kLocSoldierQuarters, kLocTrainingHall},
+                        {3, kLocCrypt, 0},
+                        {4, kLocHallOfTheDead, kLocUnholyGrounds},
+                        {5, kLocNecromancersChamber, kLocVampireNest},
+                        {6, kLocThroneRoom, 0},
+                        {7, kLocVoid, 0},
+                        {12, kLocVoid, 0}};
+  for (const Case& c : cases) {
+    int a = -1, b = -1;
+    LocationStageOffers(c.stage, a, b);
+    EXPECT_EQ(a, c.slot1) << c.stage;
+    EXPECT_EQ(b, c.slot2) << c.stage;
+  }
+}
+
+TEST_F(LocationTest, TheHeroNeverEntersOnAMonster) {
+  // Pieces whose only floor is four free spots: twenty monsters fill nearly all of them.
+  std::string piece;
+  for (int y = 0; y < 10; ++y) piece += (y == 4 ? std::string("XXXXX****XXXXXXXXXXXXXXXXXX") : std::string(27, 'X')) + "\n";
+  std::string templates;
+  for (int k = 0; k < 11; ++k) templates += piece;
+  folder.WriteFile("data/GenMap.txt", templates);
+  for (int floor = 0; floor < 10; ++floor) {
+    tower.locationId = kLocEntrance;
+    tower.floor = 1;
+    tower.MoveToLocation();
+    const Creature& hero = HeroCreature();
+    ASSERT_TRUE(mapValid(hero.x, hero.y));
+    EXPECT_EQ(mapGetCommand(hero.x, hero.y), CMD_FREE) << "floor " << floor;
+    EXPECT_EQ(GetMapCreature(hero.x, hero.y), playerIndex) << "floor " << floor;
+    EXPECT_EQ(playerX, hero.x);
+    EXPECT_EQ(playerY, hero.y);
+  }
+}
+
 TEST_F(LocationTest, OutOfRangeLocationStillBuildsALevel) {
   tower.locationId = 26;
   tower.floor = 1;
@@ -116,6 +157,13 @@ TEST_F(LocationTest, FixedMonstersOfTheArmouryAndTheThroneRoom) {
   tower.MoveToLocation();
   EXPECT_EQ(CountKind(109), 1);
   EXPECT_EQ(CountKind(108), 0);
+
+  // Development mode puts Xelnox on every level.
+  debugDisplay = 1;
+  tower.locationId = kLocEntrance;
+  tower.MoveToLocation();
+  debugDisplay = 0;
+  EXPECT_EQ(CountKind(137), 1);
 
   tower.locationId = kLocThroneRoom;
   tower.floor = 1;
