@@ -1,37 +1,35 @@
-// A whole frame of the text screen drawn onto the back buffer, as every frame of the game does.
+// Cells to pixels: the text screen drawn onto the 1024 x 768 RGB565 back buffer, against
+// libtcod's software rendering of the same console with a tileset of the same size.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <limits.h>
-#include <unistd.h>
+#include <libtcod/console.h>
+#include <libtcod/tileset.h>
+#include <libtcod/tileset_render.h>
 
-#include <string>
+#include <cstring>
+#include <vector>
 
+#include "bench_support.h"
 #include "display/font.h"
 #include "display/surface.h"
 #include "display/text_screen.h"
 #include "display/window.h"
-#include "foundation/game_path.h"
+#include "shell/game_main.h"
 
 namespace {
 
-bool StartDisplay() {
-  char exe[PATH_MAX] = {};
-  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  std::string folder = FindGameFolder(n > 0 ? exe : nullptr);
-  if (folder.empty() || ::chdir(folder.c_str()) != 0) return false;
-  EDSetWindow(nullptr);
-  if (!EDInit()) return false;
-  InitAutoSurf(51, 199);
-  EDSetClipRect(0, 0, kDisplayWidth - 1, kDisplayHeight - 1);
-  FontInit();
-  FontLoad(kFontBase);
+constexpr int kCellWidth = 12;
+constexpr int kCellHeight = 23;
+
+// A screen of play as the game draws it: messages, the map of a real floor, the status bar.
+bool DrawPlayScreen() {
+  if (!BenchNewGame(3)) return false;
+  MainFrame(false);
   return true;
 }
 
 void BM_TextRenderFullScreen(benchmark::State& state) {
-  if (!StartDisplay()) {
-    state.SkipWithError("no game folder with the font");
-    return;
-  }
+  if (!BenchStartDisplay()) return state.SkipWithError("no game folder with the font");
   textScreen.Reset();
   for (int y = 0; y < kTextRows; ++y) {
     TextGotoXY(0, y);
@@ -40,8 +38,85 @@ void BM_TextRenderFullScreen(benchmark::State& state) {
     for (int x = 0; x < kTextColumns; ++x) TextPutChar(static_cast<uint8_t>(33 + (x + y) % 94));
   }
   for (auto _ : state) TextRender();
-  EDShutdown();
+  BenchStopDisplay();
 }
-BENCHMARK(BM_TextRenderFullScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextRenderFullScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_TextRenderPlayScreen(benchmark::State& state) {
+  if (!DrawPlayScreen() || !BenchStartDisplay()) return state.SkipWithError("no game folder");
+  for (auto _ : state) TextRender();
+  BenchStopDisplay();
+}
+BENCHMARK(BM_TextRenderPlayScreen)->Unit(benchmark::kMicrosecond);
+
+// libtcod's tileset made from the game's own font: each glyph at the top-left of a 12 x 23
+// tile, white where the bitmap is lit, transparent elsewhere.
+TCOD_Tileset* TcodTilesetFromFont() {
+  SDL_Surface* raw = SDL_LoadBMP("data/DXData/font10x18.bmp");
+  if (raw == nullptr) return nullptr;
+  SDL_Surface* font = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (font == nullptr) return nullptr;
+  TCOD_Tileset* tileset = TCOD_tileset_new(kCellWidth, kCellHeight);
+  const CGlyphFont& f = glyphFont;
+  std::vector<TCOD_ColorRGBA> tile(kCellWidth * kCellHeight);
+  for (int code = 32; code < 128; ++code) {
+    int n = code - 31;
+    int left = f.w * ((n - 1) % f.cx), top = f.h * ((n - 1) / f.cx);
+    for (auto& p : tile) p = TCOD_ColorRGBA{255, 255, 255, 0};
+    for (int y = 0; y < f.h && y < kCellHeight && top + y < font->h; ++y)
+      for (int x = 0; x < f.w && x < kCellWidth && left + x < font->w; ++x) {
+        const uint8_t* px = static_cast<const uint8_t*>(font->pixels) + (top + y) * font->pitch + (left + x) * 4;
+        bool lit = px[0] != 0 || px[1] != 0 || px[2] != 0;
+        tile[y * kCellWidth + x].a = lit ? 255 : 0;
+      }
+    (void)TCOD_tileset_set_tile_(tileset, code, tile.data());
+  }
+  SDL_FreeSurface(font);
+  return tileset;
+}
+
+// The game's text screen copied into a libtcod console of `rows` rows.
+TCOD_Console* TcodConsoleFromScreen(int rows) {
+  TCOD_Console* console = TCOD_console_new(kTextColumns, rows);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < kTextColumns; ++x) {
+      const TextCell& cell = textScreen.cells[x + kTextColumns * y];
+      ColorRGB fg = ColorCodeToRGB(cell.fg), bg = ColorCodeToRGB(cell.bg);
+      TCOD_console_put_char_ex(console, x, y, cell.ch, TCOD_ColorRGB{fg.r, fg.g, fg.b},
+                               TCOD_ColorRGB{bg.r, bg.g, bg.b});
+    }
+  return console;
+}
+
+// rows 40: the whole console; rows 33: only the rows the game's display shows.
+void BM_TcodRenderPlayScreen(benchmark::State& state) {
+  if (!DrawPlayScreen() || !BenchStartDisplay()) return state.SkipWithError("no game folder");
+  TCOD_Tileset* tileset = TcodTilesetFromFont();
+  if (tileset == nullptr) return state.SkipWithError("font bitmap unreadable");
+  TCOD_Console* console = TcodConsoleFromScreen(static_cast<int>(state.range(0)));
+  SDL_Surface* surface = nullptr;
+  for (auto _ : state) {
+    // No cache console: every tile is drawn, as ours draws every cell.
+    (void)TCOD_tileset_render_to_surface(tileset, console, nullptr, &surface);
+    benchmark::DoNotOptimize(surface);
+  }
+  SDL_FreeSurface(surface);
+  TCOD_console_delete(console);
+  TCOD_tileset_delete(tileset);
+  BenchStopDisplay();
+}
+BENCHMARK(BM_TcodRenderPlayScreen)->Arg(40)->Arg(33)->Unit(benchmark::kMicrosecond);
+
+// The floor of the machine: clearing a buffer the size of the back buffer.
+void BM_MemsetBackBuffer(benchmark::State& state) {
+  std::vector<uint16_t> buffer(kDisplayWidth * kDisplayHeight);
+  for (auto _ : state) {
+    std::memset(buffer.data(), 0, buffer.size() * sizeof(uint16_t));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(buffer.size() * 2));
+}
+BENCHMARK(BM_MemsetBackBuffer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; skips what is already there.
 set -euo pipefail
-pkgs=(g++ make cmake pkg-config libsdl2-dev liblua5.4-dev libgtest-dev googletest libbenchmark-dev fonts-dejavu-core)
+pkgs=(g++ make cmake pkg-config libsdl2-dev liblua5.4-dev libgtest-dev googletest libbenchmark-dev libtcod-dev valgrind fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
