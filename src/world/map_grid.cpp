@@ -279,9 +279,49 @@ bool mapLineOfSight(int x0, int y0, int x1, int y1, int scale) {
   return true;
 }
 
+namespace {
+
+// One cell's line to the hero, stepped exactly as mapLineOfSight does with scale 1, over a
+// column-first array of sight blockers. Such a line stays inside the box of its two ends, and
+// the major axis steps every time, so the walk needs no bounds checks and ends after m steps.
+bool ClearLineTo(const uint8_t* opaque, int x0, int y0, int x1, int y1) {
+  int ax = std::abs(x1 - x0);
+  int ay = std::abs(y1 - y0);
+  int stepX = x1 > x0 ? MAP_HEIGHT : -MAP_HEIGHT;
+  int stepY = y1 > y0 ? 1 : -1;
+  int major = ax, minor = ay, stepMajor = stepX, stepMinor = stepY;
+  if (ay > ax) {
+    major = ay;
+    minor = ax;
+    stepMajor = stepY;
+    stepMinor = stepX;
+  }
+  int p = x0 * MAP_HEIGHT + y0;
+  int e = major / 2;
+  for (int k = 0; k < major; ++k) {
+    e += minor;
+    bool side = e >= major;
+    p += stepMajor + (side ? stepMinor : 0);
+    e -= side ? major : 0;
+    if (opaque[p]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void mapComputeFov() {
+  uint8_t opaque[MAP_WIDTH * MAP_HEIGHT];
+  const MapCell* cells = &map[0][0];
+  for (int i = 0; i < MAP_WIDTH * MAP_HEIGHT; ++i) opaque[i] = cells[i].blocksSight > 0;
+  // The hero's cell may lie off the grid; then every line ends outside and none is clear.
+  bool heroInside = mapValid(playerX, playerY);
   for (int y = 0; y < MAP_HEIGHT; ++y) {
-    for (int x = 0; x < MAP_WIDTH; ++x) map[x][y].visible = mapLineOfSight(x, y, playerX, playerY, 1) ? 1 : 0;
+    for (int x = 0; x < MAP_WIDTH; ++x) {
+      bool seen = x == playerX && y == playerY;
+      if (!seen && heroInside) seen = ClearLineTo(opaque, x, y, playerX, playerY);
+      map[x][y].visible = seen ? 1 : 0;
+    }
   }
   // Walls and closed doors around seen floor are remembered without being seen.
   for (int y = 0; y < MAP_HEIGHT; ++y) {
@@ -315,10 +355,11 @@ void mapComputeFov() {
 }
 
 namespace {
+// Prints the glyph as "%c" would, without formatting: a zero glyph prints nothing.
 void DrawGlyph(int x, int y, int colour, char glyph) {
   TextGotoXY(x, y);
   TextColor(static_cast<uint8_t>(colour));
-  TextPrintf("%c", glyph);
+  if (glyph != 0) TextPutChar(static_cast<uint8_t>(glyph));
 }
 }  // namespace
 
