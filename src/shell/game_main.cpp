@@ -1,5 +1,8 @@
 #include "shell/game_main.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "creatures/creature.h"
 #include "creatures/monster_ai.h"
 #include "creatures/stats.h"
@@ -12,6 +15,7 @@
 #include "items/container.h"
 #include "items/item.h"
 #include "magic/spells.h"
+#include "script/dialogue.h"
 #include "shell/config_file.h"
 #include "shell/game_state.h"
 #include "shell/headless_driver.h"
@@ -189,6 +193,16 @@ void ResetGameState() {
   creatures.Clear();
   mapClear();
   ascii.Clear();
+  itemKinds.Clear();
+  // Screens keep their selections for the program's run; a new start begins them afresh.
+  GameMenuReset();
+  ResetSpellShot();
+  tower.stairsList = ScrollList{};
+  // What the characters remember lives as long as the program.
+  std::fill(std::begin(scenarioGlobalVars), std::end(scenarioGlobalVars), 0);
+  std::fill(std::begin(scenarioLocalVars), std::end(scenarioLocalVars), 0);
+  std::fill(std::begin(questStatus), std::end(questStatus), 0);
+  currentNpc = 0;
 }
 
 int MainFrame(bool render) {

@@ -81,6 +81,16 @@ void DrawBoxTitle(const char* title, int width) {
   TextColor(10);
 }
 
+void GameMenuReset() {
+  menuPage = kMenuPageStats;
+  MagicPageReset();
+  equipmentList = ListBoxState{};
+  inventoryList = ListBoxState{};
+  equipWindowActive = 1;
+  inventoryPage = 0;
+  SetPrompt("%s", "");
+}
+
 void HelpPage() {
   DrawFrame(0, 0, 79, 23);
   TextSetColumn(1);

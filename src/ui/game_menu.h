@@ -32,3 +32,6 @@ const char* PromptText();
 void HelpPage();
 void StatsPage();
 void MagicPage();
+// Back to the program's start: the Stats page, lists at their tops, an empty prompt.
+void GameMenuReset();
+void MagicPageReset();

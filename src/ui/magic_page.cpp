@@ -12,6 +12,8 @@ namespace {
 ScrollList magicList;
 }  // namespace
 
+void MagicPageReset() { magicList = ScrollList{}; }
+
 void MagicPage() {
   Creature& hero = HeroCreature();
   // One row per defined spell, in the table's order: numbering rows by spell number would

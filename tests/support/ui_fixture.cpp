@@ -21,7 +21,7 @@ void UiFixture::SetUp() {
   spellTable.Clear();
   InitSpell();
   iClearHeroItems();
-  SetPrompt("%s", "");
+  GameMenuReset();
   gameMode = MODE_MENU;
   cheatEnabled = 0;
   wizardMode = 0;
