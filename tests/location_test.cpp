@@ -238,6 +238,27 @@ TEST_F(LocationTest, CancelOnAnEmptySlotOffersTheSameLocationsAgain) {
   EXPECT_EQ(tower.choices[2], kLocArmoury);
 }
 
+TEST_F(LocationTest, LeavingTheStairsScreenWithoutChoosingOffersTheSameStageAgain) {
+  // The menu, the quit question and an aimed spell all lead back to play from the screen.
+  const char* ways[] = {"? <Space>", "q n", "<F1> <Esc>"};
+  TakeStairs();
+  for (const char* way : ways) {
+    ASSERT_EQ(gameMode, MODE_STAIRS) << way;
+    tower.stairsList.selected = 0;
+    ASSERT_TRUE(driver.Play(std::string("<Down> ") + way));  // "Barracks" highlighted
+    ASSERT_EQ(gameMode, MODE_PLAY) << way;
+    EXPECT_EQ(tower.name, "Entrance") << way;
+    TakeStairs();
+    ASSERT_EQ(gameMode, MODE_STAIRS) << way;
+    EXPECT_EQ(tower.stage, 1) << way;
+    EXPECT_EQ(tower.choices[1], kLocBarracks) << way;
+    EXPECT_EQ(tower.choices[2], kLocArmoury) << way;
+  }
+  ASSERT_TRUE(driver.Play("<Enter>"));
+  EXPECT_EQ(tower.name, "Barracks");
+  EXPECT_EQ(tower.floor, 1);
+}
+
 TEST_F(LocationTest, TheClimbReachesTheThroneRoomByStairs) {
   const char* path[] = {"Entrance", "Barracks", "Soldier quarters", "Crypt", "Hall of the dead",
                         "Necromancer's chamber", "Throne Room"};

@@ -95,6 +95,7 @@ void CLocation::Start() {
   stage = 0;
   locationId = kLocEntrance;
   floor = 1;
+  choosing = 0;
   MoveToLocation();
 }
 
@@ -150,9 +151,9 @@ void CLocation::MoveToLocation() {
 
 void CLocation::NextFloor() {
   floor += 1;
-  if (locationId == 0) {
-    // "c" was pressed on an empty slot: no location was chosen, so the stairs offer this
-    // stage's locations again instead of entering a location that does not exist.
+  if (choosing) {
+    // No location was chosen ("c" on an empty slot, or the screen left another way): the
+    // stairs offer this stage's locations again instead of skipping it.
     floor = 1;
     gameMode = MODE_STAIRS;
     return;
@@ -166,6 +167,7 @@ void CLocation::NextFloor() {
   locationId = 0;
   LocationStageOffers(stage, choices[1], choices[2]);
   floor = 1;
+  choosing = 1;
   gameMode = MODE_STAIRS;
 }
 
@@ -204,10 +206,12 @@ void CLocation::StairsScreen() {
   TextPrintf("%s\n", e.description.c_str());
 
   if (lastChar == 13 && locationId != 0) {
+    choosing = 0;
     MoveToLocation();
     gameMode = MODE_PLAY;
   }
   if (lastChar == 'c') {
+    if (locationId != 0) choosing = 0;
     floor -= 1;
     gameMode = MODE_PLAY;
   }

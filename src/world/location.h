@@ -48,6 +48,10 @@ class CLocation {
   int32_t choices[kLocationChoices] = {};  // offers of the magic stairs screen; 0 = empty slot
   LocationEntry table[kLocationCount];
   ScrollList stairsList;
+  // 1 from the stairs offering a stage until a location is entered or "c" names one: the
+  // stairs screen can also be left through the menu, the quit question or an aimed spell,
+  // and the next stairs must then offer the same stage again rather than skip it.
+  int32_t choosing = 0;
 
   void BuildTable();
   // A new climb: the Entrance, floor 1.
