@@ -350,21 +350,30 @@ TEST_F(DisplayTest, BadFontDescriptionsDrawNothing) {
 }
 
 TEST_F(DisplayTest, BadFontOrPointerBitmapsShowOneBoxAndPlayGoesOn) {
+  // File header, then an information header of 40 bytes: 1048576 x 1048576 pixels, 32 bits.
+  const std::string kHugeBitmap("BM\x36\0\0\0\0\0\0\0\x36\0\0\0"
+                                "\x28\0\0\0\0\0\x10\0\0\0\x10\0\x01\0\x20\0\0\0\0\0"
+                                "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0",
+                                54);
   struct Case {
     const char* name;
-    const char* fontContent;  // null: the file is missing
-    const char* pointerContent;
+    bool present;  // false: the files are missing
+    std::string fontContent;
+    std::string pointerContent;
   } cases[] = {
-      {"missing", nullptr, nullptr},
-      {"empty", "", ""},
-      {"not a bitmap", "this is text", "BM but not really"},
+      {"missing", false, "", ""},
+      {"empty", true, "", ""},
+      {"not a bitmap", true, "this is text", "BM but not really"},
+      // A damaged header that claims a million pixels a side must not make the decoder ask
+      // for terabytes.
+      {"huge header", true, kHugeBitmap, kHugeBitmap},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempGameFolder local;
     local.CopyShipped("data/DXData/font10x18.ini");
-    if (c.fontContent) local.WriteFile("data/DXData/font10x18.bmp", c.fontContent);
-    if (c.pointerContent) local.WriteFile("data/DXData/mouse.bmp", c.pointerContent);
+    if (c.present) local.WriteFile("data/DXData/font10x18.bmp", c.fontContent);
+    if (c.present) local.WriteFile("data/DXData/mouse.bmp", c.pointerContent);
     boxes.clear();
     EDResetFatalErrors();
     Start(false);

@@ -15,6 +15,7 @@
 #include "shell/game_state.h"
 #include "shell/headless_driver.h"
 #include "shell/message_log.h"
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 #include "ui/game_menu.h"
 #include "world/map_grid.h"
@@ -65,6 +66,9 @@ TEST(KeyScript, BadTokensNameTheirLine) {
       {"<Up>*0", "line 1: bad repeat count in '<Up>*0' (1 to 1000000)"},
       {"<Up>*99999999999", "line 1: bad repeat count in '<Up>*99999999999' (1 to 1000000)"},
       {"\xe9", "line 1: unknown token '\xe9'"},
+      {"a*1000000 b*1000000 c*1000000 d*1000000 e*1000000 f*1000000 g*1000000 h*1000000 i*1000000\n"
+       "j*1000000 k*1",
+       "line 2: the script is longer than 10000000 keys"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptKey> keys(3);
@@ -340,26 +344,14 @@ TEST_F(Scenario, ScreenDumpIsFortyLinesOfEighty) {
 
 namespace {
 
-// The game program beside this test program.
-std::string ProgramPath() {
-  char self[4096];
-  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  std::string path(self, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/') + 1) + "vorlan";
-}
-
 struct RunResult {
   int status;
   std::string err;
 };
 
 RunResult RunProgram(const std::string& arguments) {
-  int code = std::system((ProgramPath() + " --headless --seed 1 " + arguments + " 2>err.txt").c_str());
-  std::ifstream in("err.txt");
-  std::stringstream err;
-  err << in.rdbuf();
-  return {WIFEXITED(code) ? WEXITSTATUS(code) : -1, err.str()};
+  ProgramResult run = ::RunProgram(".", "--headless --seed 1 " + arguments);
+  return {run.status, run.err};
 }
 
 TEST(Program, KeyScriptsAndScreenDumps) {

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -82,6 +83,30 @@ std::string FullPath(const std::string& path) {
   return path;
 }
 
+// No picture of the game comes near this; a damaged header that claims more would have the
+// decoder ask for gigabytes before it finds out the pixels are missing.
+constexpr long kMaxBitmapSide = 4096;
+
+// False when the file's header claims a picture larger than any the game draws.
+bool BitmapSizeSane(const std::string& path) {
+  unsigned char h[26] = {};
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  size_t n = std::fread(h, 1, sizeof h, f);
+  std::fclose(f);
+  if (n < sizeof h || h[0] != 'B' || h[1] != 'M') return true;  // the decoder refuses it itself
+  auto u32 = [&](int at) { return static_cast<uint32_t>(h[at] | h[at + 1] << 8 | h[at + 2] << 16 | h[at + 3] << 24); };
+  long width, height;
+  if (u32(14) == 12) {  // the old core header: 16-bit sides
+    width = static_cast<int16_t>(h[18] | h[19] << 8);
+    height = static_cast<int16_t>(h[20] | h[21] << 8);
+  } else {
+    width = static_cast<int32_t>(u32(18));
+    height = static_cast<int32_t>(u32(22));
+  }
+  return std::labs(width) <= kMaxBitmapSide && std::labs(height) <= kMaxBitmapSide;
+}
+
 // The decoded bitmap of a file, converted to the display's format; null when it cannot be read.
 SDL_Surface* DecodedBitmap(const std::string& path, bool& fresh) {
   std::string key = FullPath(path);
@@ -89,7 +114,8 @@ SDL_Surface* DecodedBitmap(const std::string& path, bool& fresh) {
   fresh = it == decoded.end();
   if (!fresh) return it->second;
   SDL_Surface* converted = nullptr;
-  if (SDL_Surface* raw = SDL_LoadBMP(path.c_str())) {
+  SDL_Surface* raw = BitmapSizeSane(path) ? SDL_LoadBMP(path.c_str()) : nullptr;
+  if (raw != nullptr) {
     converted = SDL_ConvertSurfaceFormat(raw, kPixelFormat, 0);
     SDL_FreeSurface(raw);
   }
@@ -104,7 +130,10 @@ int32_t LoadBitmapInto(int id, const char* fileName, bool reportBadFile) {
   bool fresh = false;
   SDL_Surface* bitmap = DecodedBitmap(ResolvePath(fileName), fresh);
   if (bitmap == nullptr) {
-    if (fresh && reportBadFile) EDFatalError("[LoadSurface] Not a readable bitmap.");
+    if (fresh && reportBadFile) {
+      LogPrintf("[LoadSurface] '%s' is not a readable bitmap\n", fileName);
+      EDFatalError("[LoadSurface] Not a readable bitmap.");
+    }
     return kEdNoBitmap;
   }
   SDL_Surface* copy = NewSurface(bitmap->w, bitmap->h);
@@ -221,7 +250,11 @@ void EDFlipBlit() {
 }
 
 int EDLoadSurface(int id, const char* fileName) {
-  if (fileName == nullptr || !FileExists(fileName)) EDFatalError("[LoadSurface] File Not Found.");
+  if (fileName == nullptr || !FileExists(fileName)) {
+    // The box has room for its fixed text only; the log says which file it was.
+    LogPrintf("[LoadSurface] '%s' cannot be opened\n", fileName ? fileName : "");
+    EDFatalError("[LoadSurface] File Not Found.");
+  }
   int32_t result = kEdOk;
   if (id < 2 || id >= kSurfaceMax || fileName == nullptr) {
     result = kEdInvalidArg;

@@ -9,7 +9,7 @@
 void lgGenerateLevel(CLocation& location) {
   location.mapStyle = 2;
   lgBuildTemplateMap(RandomRange(1, 20000));
-  mapLoadText("data/temp.txt", 0);
+  mapLoadText(lgTextMapFile(), 0);
   if (location.locationId != kLocThroneRoom) {
     MapPoint p = mapSearchRandomFree();
     SetMap(p.x, p.y, 5);

@@ -1,6 +1,12 @@
 #include "levelgen/template_map.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "foundation/file_rw.h"
@@ -12,6 +18,37 @@ namespace {
 
 const char* const kTemplateFile = "Data/GenMap.txt";
 const char* const kTextMapFile = "Data/temp.txt";
+
+// Where the floor map is kept: beside the game, or in the system's temporary folder once the
+// game folder turned out not to be writable (a read-only install still plays).
+std::string textMapPath = kTextMapFile;
+bool textMapElsewhere = false;
+
+void RemoveFloorElsewhere() {
+  if (textMapElsewhere) std::remove(textMapPath.c_str());
+}
+
+void WriteTextMap(const char* bytes, int size) {
+  if (!textMapElsewhere) {
+    if (FileOpenWrite(kTextMapFile)) {
+      FileWrite(bytes, size);
+      FileClose();
+      return;
+    }
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (ec) dir = "/tmp";
+    textMapElsewhere = true;
+    textMapPath = (dir / ("vorlan-floor-" + std::to_string(::getpid()) + ".txt")).string();
+    std::atexit(RemoveFloorElsewhere);
+    LogPrintf("[lgBuildTemplateMap] '%s' cannot be written; floors are kept in '%s'\n", kTextMapFile,
+              textMapPath.c_str());
+  }
+  if (FileOpenWrite(textMapPath.c_str())) {
+    FileWrite(bytes, size);
+    FileClose();
+  }
+}
 
 // Where the vertical links may fall, three places per column of pieces.
 const int kVerticalLinkX[9] = {4, 13, 22, 30, 39, 48, 56, 65, 74};
@@ -93,7 +130,16 @@ void lgBuildTemplateMap(int seed) {
       FileClose();
       length = lgStripControlChars(text.data(), size);
     }
-  } else if (FileExists(kTextMapFile)) {
+    // Any character makes a floor cell, but many that are no map symbol mean a damaged file.
+    static int strangeReported = 0;
+    int strange = 0;
+    for (int i = 0; i < length; ++i) strange += std::strchr("X#-/+*.<>^ ", text[static_cast<size_t>(i)]) == nullptr;
+    if (strange > 0 && !strangeReported) {
+      strangeReported = 1;
+      LogPrintf("[lgBuildTemplateMap] '%s' has %d characters that are no map symbol; they are laid as floor\n",
+                kTemplateFile, strange);
+    }
+  } else if (FileExists(textMapPath.c_str())) {
     // The floor built last is loaded again.
     return;
   }
@@ -160,8 +206,7 @@ void lgBuildTemplateMap(int seed) {
     std::memcpy(out + y * (kTemplateMapWidth + 1), grid + y * kTemplateMapWidth, kTemplateMapWidth);
     out[y * (kTemplateMapWidth + 1) + kTemplateMapWidth] = 10;
   }
-  if (FileOpenWrite(kTextMapFile)) {
-    FileWrite(out, sizeof out);
-    FileClose();
-  }
+  WriteTextMap(out, sizeof out);
 }
+
+const char* lgTextMapFile() { return textMapPath.c_str(); }

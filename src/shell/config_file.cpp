@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/game_path.h"
+#include "foundation/log.h"
 
 ConfigFile configFile;
 
@@ -25,11 +30,33 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// Says once per file and run what is wrong with it; every read would find the same again.
+void Complain(const std::string& path, const std::string& what) {
+  static std::set<std::string> said;
+  char cwd[PATH_MAX];
+  std::string where = (path[0] != '/' && ::getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) + "/" : "") + path;
+  // One line per file and kind of fault: the text up to its first parenthesis.
+  if (!said.insert(where + "|" + what.substr(0, what.find('('))).second) return;
+  LogPrintf("[Config] '%s' %s", configFile.fileName.c_str(), what.c_str());
+}
+
+// A missing file is no fault (the first start makes it); anything else in the way is named.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxConfigBytes) return false;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    Complain(path, "is not a file; its settings read as 0");
+    return false;
+  }
+  if (st.st_size > kMaxConfigBytes) {
+    Complain(path, "is larger than 4 MiB; its settings read as 0");
+    return false;
+  }
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
+  if (f == nullptr) {
+    Complain(path, std::string("cannot be read (") + std::strerror(errno) + "); its settings read as 0");
+    return false;
+  }
   std::string text;
   char buf[4096];
   size_t n;
@@ -89,17 +116,34 @@ void SetSection(const char* name) { configFile.section = name ? name : ""; }
 int GetInt(const char* key) {
   if (key == nullptr) return 0;
   std::vector<std::string> lines;
-  if (!ReadLines(ResolvePath(configFile.fileName.c_str()), lines)) return 0;
+  std::string path = ResolvePath(configFile.fileName.c_str());
+  if (!ReadLines(path, lines)) return 0;
   bool inSection = false;
-  for (const std::string& line : lines) {
+  int value = 0;
+  bool found = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     std::string name, k, v;
     if (SectionName(line, name)) {
       inSection = SameName(name, configFile.section);
-    } else if (inSection && KeyValue(line, k, v) && SameName(k, key)) {
-      return ParseInt(v);
+    } else if (KeyValue(line, k, v)) {
+      if (inSection && !found && SameName(k, key)) {
+        value = ParseInt(v);
+        found = true;
+      }
+    } else {
+      std::string t = Trim(line);
+      if (!t.empty() && t[0] != ';' && t[0] != '#')
+        Complain(path, "has a line that is no setting (line " + std::to_string(i + 1) + "); it is skipped");
+    }
+    for (unsigned char c : line) {
+      if (c < 32 && c != '\t' && c != '\r') {
+        Complain(path, "has control bytes in it (line " + std::to_string(i + 1) + "); is it damaged?");
+        break;
+      }
     }
   }
-  return 0;
+  return value;
 }
 
 void SetInt(const char* key, int value) {
@@ -121,7 +165,10 @@ void SetInt(const char* key, int value) {
   } else {
     struct stat st;
     // A directory or an oversized file in the way is left alone.
-    if (::stat(path.c_str(), &st) == 0) return;
+    if (::stat(path.c_str(), &st) == 0) {
+      Complain(path, "cannot be replaced; the settings are not saved");
+      return;
+    }
   }
   std::string newLine = std::string(key) + "=" + std::to_string(value);
   bool inSection = false;
@@ -155,12 +202,18 @@ void SetInt(const char* key, int value) {
   // Written beside the old file and renamed over it, so a failed write never leaves half a file.
   std::string temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) return;
+  if (f == nullptr) {
+    Complain(path, std::string("cannot be written (") + std::strerror(errno) + "); the settings are not saved");
+    return;
+  }
   bool ok = true;
   for (size_t i = 0; i < lines.size(); ++i) {
     ok = ok && std::fwrite(lines[i].data(), 1, lines[i].size(), f) == lines[i].size();
     if (i + 1 < lines.size() || finalNewline) ok = ok && std::fputc('\n', f) != EOF;
   }
   ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    Complain(path, "cannot be written; the settings are not saved");
+    ::unlink(temp.c_str());
+  }
 }

@@ -60,6 +60,13 @@ int main(int argc, char** argv) {
                  "or its parent holds a 'data' folder\n");
     return 1;
   }
+  if (::access(".", W_OK) != 0 || ::access("data", W_OK) != 0) {
+    // A read-only install still plays; the player should know what is not kept.
+    std::fprintf(stderr,
+                 "vorlan: the game folder %s cannot be written: there is no Log.txt, the start count is not "
+                 "saved and floors are built in the system's temporary folder; the game plays on\n",
+                 folder.c_str());
+  }
   if (cl.hasSeed) RandomSeed(cl.seed);
   LogPrintf("[Debug] Begin\n");
   WindowOptions options;

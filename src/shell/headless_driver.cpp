@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kMaxSettleFrames = 100;
 constexpr long kMaxRepeat = 1000000;
+// A script is read whole into memory; a few tokens with big counts must not take gigabytes.
+constexpr size_t kMaxScriptKeys = 10000000;
 
 struct NamedKey {
   const char* name;
@@ -205,6 +207,11 @@ bool ParseKeyScript(const std::string& text, std::vector<ScriptKey>& keys, std::
         return false;
       }
       key.line = lineNumber;
+      if (parsed.size() + static_cast<size_t>(repeat) > kMaxScriptKeys) {
+        error = "line " + std::to_string(lineNumber) + ": the script is longer than " +
+                std::to_string(kMaxScriptKeys) + " keys";
+        return false;
+      }
       parsed.insert(parsed.end(), static_cast<size_t>(repeat), key);
     }
   }
