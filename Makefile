@@ -1,4 +1,5 @@
-# make run: build and start the game.  make test: build and run every test, plain and sanitized.
+# make run: build and start the game.  make test: build and run every test, plain and sanitized,
+# the real window under a virtual X display, and a short run of every fuzz target.
 JOBS ?= $(shell nproc)
 ARGS ?=
 
@@ -18,12 +19,17 @@ test: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
+	bash tests/x11/window_test.sh build
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	bash tests/x11/window_test.sh build-asan
+	cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS)
+	bash fuzz/run.sh build-fuzz 20
 
 bench: build
 	./build/vorlan_bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; skips what is already there.
 set -euo pipefail
-pkgs=(g++ make cmake pkg-config libsdl2-dev liblua5.4-dev libgtest-dev googletest libbenchmark-dev libtcod-dev valgrind fonts-dejavu-core)
+pkgs=(g++ make cmake pkg-config libsdl2-dev liblua5.4-dev libgtest-dev googletest libbenchmark-dev libtcod-dev valgrind fonts-dejavu-core
+  # the real window under a virtual X display, with a window manager, key events and screenshots
+  xvfb xdotool openbox x11-apps x11-utils python3
+  # the fuzz targets (libFuzzer comes with clang's runtime)
+  clang libclang-rt-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
