@@ -143,6 +143,7 @@ int GetInt(const char* key) {
       }
     }
   }
+  if (!found) Complain(path, "has no '" + std::string(key) + "' in [" + configFile.section + "]; it reads as 0");
   return value;
 }
 

@@ -8,6 +8,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 program="$(cd "$1" && pwd)/vorlan"
+# A sanitized game checks for leaks at its end; the system's own libraries are not ours to fix.
+export LSAN_OPTIONS="suppressions=$root/tests/x11/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
