@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench bench-smoke clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -20,6 +20,7 @@ test: deps
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 	bash tests/x11/window_test.sh build
+	$(MAKE) bench-smoke
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
@@ -30,6 +31,10 @@ test: deps
 
 bench: build
 	./build/vorlan_bench
+
+# Every benchmark once, briefly: proves they build and run, measures nothing.
+bench-smoke:
+	SDL_VIDEODRIVER=dummy ./build/vorlan_bench --benchmark_min_time=0.001 >/dev/null
 
 clean:
 	rm -rf build build-asan build-fuzz

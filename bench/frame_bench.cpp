@@ -71,6 +71,6 @@ void BM_SoakFrame(benchmark::State& state) {
   state.counters["runs"] = static_cast<double>(runs);
   BenchStopDisplay();
 }
-BENCHMARK(BM_SoakFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SoakFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
