@@ -70,7 +70,8 @@ void BM_FovOurs(benchmark::State& state) {
 }
 BENCHMARK(BM_FovOurs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void TcodFov(benchmark::State& state, TCOD_fov_algorithm_t algorithm) {
+template <TCOD_fov_algorithm_t algorithm>
+void TcodFov(benchmark::State& state) {
   const auto& floors = BenchFloors();
   if (floors.empty()) return state.SkipWithError("no generated floors");
   std::vector<TcodMap> maps = TcodFloors();
@@ -99,8 +100,8 @@ void TcodFov(benchmark::State& state, TCOD_fov_algorithm_t algorithm) {
   state.counters["differing_per_fov"] = static_cast<double>(differ) / Scenarios();
 }
 
-void BM_FovTcodBasic(benchmark::State& state) { TcodFov(state, FOV_BASIC); }
-void BM_FovTcodSymmetricShadowcast(benchmark::State& state) { TcodFov(state, FOV_SYMMETRIC_SHADOWCAST); }
+void BM_FovTcodBasic(benchmark::State& state) { TcodFov<FOV_BASIC>(state); }
+void BM_FovTcodSymmetricShadowcast(benchmark::State& state) { TcodFov<FOV_SYMMETRIC_SHADOWCAST>(state); }
 BENCHMARK(BM_FovTcodBasic)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FovTcodSymmetricShadowcast)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

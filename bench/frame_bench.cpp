@@ -32,6 +32,7 @@ void Frames(benchmark::State& state, const char* keys) {
   SDL_Window* window = BenchWindow();
   if (window == nullptr || !BenchStartDisplay(window)) return state.SkipWithError("no display");
   int mode = gameMode;
+  MainFrame(true);  // the glyph cache and the pointer loaded, as after the first frame
   for (auto _ : state) MainFrame(true);
   if (gameMode != mode) state.SkipWithError("the screen changed during the run");
   BenchStopDisplay();

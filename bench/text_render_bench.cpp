@@ -44,6 +44,7 @@ BENCHMARK(BM_TextRenderFullScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_TextRenderPlayScreen(benchmark::State& state) {
   if (!DrawPlayScreen() || !BenchStartDisplay()) return state.SkipWithError("no game folder");
+  TextRender();  // the glyph cache filled, as after the first frame of the game
   for (auto _ : state) TextRender();
   BenchStopDisplay();
 }
@@ -96,6 +97,7 @@ void BM_TcodRenderPlayScreen(benchmark::State& state) {
   if (tileset == nullptr) return state.SkipWithError("font bitmap unreadable");
   TCOD_Console* console = TcodConsoleFromScreen(static_cast<int>(state.range(0)));
   SDL_Surface* surface = nullptr;
+  (void)TCOD_tileset_render_to_surface(tileset, console, nullptr, &surface);  // the surface made
   for (auto _ : state) {
     // No cache console: every tile is drawn, as ours draws every cell.
     (void)TCOD_tileset_render_to_surface(tileset, console, nullptr, &surface);
