@@ -48,6 +48,13 @@ int Scenarios() {
   return n;
 }
 
+// An iteration computes every floor's every standing cell; the counter gives one of them.
+void PerFov(benchmark::State& state) {
+  state.counters["fovs"] = Scenarios();
+  state.counters["per_fov"] = benchmark::Counter(Scenarios(), benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+
 void BM_FovOurs(benchmark::State& state) {
   const auto& floors = BenchFloors();
   if (floors.empty()) return state.SkipWithError("no generated floors");
@@ -64,9 +71,9 @@ void BM_FovOurs(benchmark::State& state) {
       spent += Clock::now() - start;
     }
     benchmark::DoNotOptimize(map[0][0].visible);
-    state.SetIterationTime(std::chrono::duration<double>(spent).count() / Scenarios());
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
   }
-  state.counters["fovs"] = Scenarios();
+  PerFov(state);
 }
 BENCHMARK(BM_FovOurs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -93,9 +100,9 @@ void TcodFov(benchmark::State& state) {
     auto start = Clock::now();
     for (size_t f = 0; f < floors.size(); ++f)
       for (MapPoint p : floors[f].spots) TCOD_map_compute_fov(maps[f].get(), p.x, p.y, 0, true, algorithm);
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / Scenarios());
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
-  state.counters["fovs"] = Scenarios();
+  PerFov(state);
   state.counters["differing_cells"] = static_cast<double>(differ);
   state.counters["differing_per_fov"] = static_cast<double>(differ) / Scenarios();
 }

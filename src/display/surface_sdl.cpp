@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "display/surface.h"
 #include "foundation/file_rw.h"
@@ -24,6 +25,10 @@ constexpr int kFatalBoxes = 3;
 SDL_Window* presentWindow = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+// The window's own pixel for each back-buffer pixel, made by SDL's converter itself, so the
+// texture is in the window's format and the renderer copies it without converting every frame.
+// Empty when the texture is RGB565 and the renderer converts.
+std::vector<uint32_t> presentLookup;
 bool lostPending = false;
 int fatalCount = 0;
 FatalBoxHook fatalHook = nullptr;
@@ -155,9 +160,39 @@ bool CreatePresentation() {
   if (renderer == nullptr) renderer = SDL_CreateRenderer(presentWindow, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) return false;
   SDL_RenderSetLogicalSize(renderer, kDisplayWidth, kDisplayHeight);
+  Uint32 native = SDL_GetWindowPixelFormat(presentWindow);
+  if (native != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(native) == 4 && !SDL_ISPIXELFORMAT_ALPHA(native)) {
+    texture = SDL_CreateTexture(renderer, native, SDL_TEXTUREACCESS_STREAMING, kDisplayWidth, kDisplayHeight);
+    if (texture != nullptr) {
+      std::vector<uint16_t> every(65536);
+      for (size_t i = 0; i < every.size(); ++i) every[i] = static_cast<uint16_t>(i);
+      presentLookup.assign(65536, 0);
+      if (SDL_ConvertPixels(65536, 1, kPixelFormat, every.data(), 65536 * 2, native, presentLookup.data(),
+                            65536 * 4) == 0)
+        return true;
+      presentLookup.clear();
+      SDL_DestroyTexture(texture);
+    }
+  }
   texture = SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, kDisplayWidth,
                               kDisplayHeight);
   return texture != nullptr;
+}
+
+// Hands the back buffer to the texture; 0 on success.
+int UploadBackBuffer(const SDL_Surface* back) {
+  if (presentLookup.empty()) return SDL_UpdateTexture(texture, nullptr, back->pixels, back->pitch);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return -1;
+  const uint32_t* lookup = presentLookup.data();
+  for (int y = 0; y < back->h; ++y) {
+    const uint16_t* from = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(back->pixels) + y * back->pitch);
+    uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+    for (int x = 0; x < back->w; ++x) to[x] = lookup[from[x]];
+  }
+  SDL_UnlockTexture(texture);
+  return 0;
 }
 
 void DestroyPresentation() {
@@ -165,6 +200,7 @@ void DestroyPresentation() {
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   texture = nullptr;
   renderer = nullptr;
+  presentLookup.clear();
 }
 
 // Source rectangle (inclusive) lies wholly inside the surface.
@@ -239,12 +275,16 @@ void EDFlipBlit() {
   SDL_SetColorKey(back, SDL_FALSE, 0);
   SDL_BlitSurface(back, nullptr, screen, nullptr);
   if (renderer == nullptr || texture == nullptr) return;
-  if (SDL_UpdateTexture(texture, nullptr, back->pixels, back->pitch) != 0) {
+  if (UploadBackBuffer(back) != 0) {
     LogResult("EDFlipBlit", kEdSurfaceLost);
     return;
   }
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  // The bars beside a scaled picture are cleared; a picture that fills the output covers all.
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0 || outW != kDisplayWidth || outH != kDisplayHeight) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
 }
