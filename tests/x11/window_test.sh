@@ -8,8 +8,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 program="$(cd "$1" && pwd)/vorlan"
-# A sanitized game checks for leaks at its end; the system's own libraries are not ours to fix.
-export LSAN_OPTIONS="suppressions=$root/tests/x11/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# A sanitized game still stops at its first fault, but its leak check stays off here: the
+# display libraries that SDL loads for a real X display (the desktop bus among them) leave
+# blocks behind, some from libraries unloaded before the check, whose stacks cannot be told from
+# the game's own. The game's leaks are checked in the headless runs of the test suite.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
