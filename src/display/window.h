@@ -52,6 +52,9 @@ extern int32_t windowCloseRequested;
 extern float FrameSeconds;
 extern float FramesPerSecond;
 extern float TotalSeconds;
+// Set while a recording is made or played back: frame timing then reports a steady 60 frames
+// per second instead of reading the clock, so the debug display's FPS line repeats exactly.
+extern int32_t frameClockFixed;
 
 // Non-zero when Shift is down now.
 int ShiftKeyDown();

@@ -17,6 +17,7 @@ int32_t windowCloseRequested = 0;
 float FrameSeconds = 0;
 float FramesPerSecond = 0;
 float TotalSeconds = 0;
+int32_t frameClockFixed = 0;
 
 namespace {
 
@@ -38,6 +39,12 @@ int64_t CounterNow() {
 int ShiftKeyDown() { return shiftDown != 0; }
 
 void FrameTiming() {
+  if (frameClockFixed) {
+    FrameSeconds = 1.0f / 60.0f;
+    FramesPerSecond = 60.0f;
+    TotalSeconds += FrameSeconds;
+    return;
+  }
   int64_t now = CounterNow();
   int64_t ticks = now - previousTicks;
   // Before the first measurement there is no previous reading and no frequency.

@@ -4,8 +4,49 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+constexpr unsigned long long kMaxDumpFloors = 1000;
+constexpr unsigned long long kMaxSoakFrames = 1000000000000ull;
+
+// Reads the number after option `name` at argv[i + 1] (advancing i); false with an error.
+bool WholeNumber(int argc, char** argv, int& i, const char* name, unsigned long long max, unsigned long long& v,
+                 std::string& error) {
+  const std::string range = "a whole number from 0 to " + std::to_string(max);
+  if (i + 1 >= argc) {
+    error = std::string(name) + " needs " + range;
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const char* text = argv[++i];
+  v = std::strtoull(text, &end, 10);
+  if (errno != 0 || end == text || *end != 0 || v > max || text[0] == '-' || text[0] == '+' || text[0] == ' ') {
+    error = std::string(name) + " needs " + range + ", not '" + text + "'";
+    return false;
+  }
+  return true;
+}
+
+// Options that each take over where the program's input comes from cannot be combined.
+void CheckCombinations(CommandLine& cl) {
+  const int sources = !cl.keysFile.empty() + !cl.replayFile.empty() + !cl.planFile.empty();
+  if (sources > 1) {
+    cl.error = "--keys, --replay and --plan cannot be combined";
+  } else if (!cl.replayFile.empty() && (cl.hasSeed || !cl.recordFile.empty())) {
+    cl.error = "--replay takes its seed from the recording and cannot be combined with --seed or --record";
+  } else if ((cl.dumpFloors || cl.soak) && (sources > 0 || !cl.recordFile.empty())) {
+    cl.error = "--dump-floors and --soak run on their own, without --keys, --replay, --plan or --record";
+  } else if (cl.dumpFloors && cl.soak) {
+    cl.error = "--dump-floors and --soak cannot be combined";
+  }
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine cl;
+  unsigned long long v = 0;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strcmp(a, "--headless") == 0) {
@@ -26,31 +67,43 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         return cl;
       }
       (a[2] == 'k' ? cl.keysFile : cl.dumpScreenFile) = argv[++i];
+    } else if (std::strcmp(a, "--record") == 0 || std::strcmp(a, "--replay") == 0 ||
+               std::strcmp(a, "--plan") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == 0) {
+        cl.error = std::string(a) + " needs a file name";
+        return cl;
+      }
+      (a[2] == 'p' && a[3] == 'l' ? cl.planFile : a[4] == 'c' ? cl.recordFile : cl.replayFile) = argv[++i];
     } else if (std::strcmp(a, "--seed") == 0) {
-      if (i + 1 >= argc) {
-        cl.error = "--seed needs a number";
-        return cl;
-      }
-      char* end = nullptr;
-      errno = 0;
-      unsigned long long v = std::strtoull(argv[++i], &end, 10);
-      if (errno != 0 || end == argv[i] || *end != 0 || v > 0xFFFFFFFFull || argv[i][0] == '-') {
-        cl.error = std::string("--seed needs a whole number from 0 to 4294967295, not '") + argv[i] + "'";
-        return cl;
-      }
+      if (!WholeNumber(argc, argv, i, a, 0xFFFFFFFFull, v, cl.error)) return cl;
       cl.hasSeed = true;
       cl.seed = static_cast<uint32_t>(v);
+    } else if (std::strcmp(a, "--dump-floors") == 0) {
+      if (!WholeNumber(argc, argv, i, a, 0xFFFFFFFFull, v, cl.error)) return cl;
+      cl.dumpSeed = static_cast<uint32_t>(v);
+      if (!WholeNumber(argc, argv, i, a, kMaxDumpFloors, v, cl.error)) return cl;
+      cl.dumpFloors = true;
+      cl.dumpCount = static_cast<uint32_t>(v);
+    } else if (std::strcmp(a, "--soak") == 0) {
+      if (!WholeNumber(argc, argv, i, a, 0xFFFFFFFFull, v, cl.error)) return cl;
+      cl.soakSeed = static_cast<uint32_t>(v);
+      if (!WholeNumber(argc, argv, i, a, kMaxSoakFrames, v, cl.error)) return cl;
+      cl.soak = true;
+      cl.soakFrames = v;
     } else {
       cl.error = std::string("unknown option '") + a + "'";
       return cl;
     }
   }
+  CheckCombinations(cl);
   return cl;
 }
 
 const char* CommandLineUsage() {
   return "usage: vorlan [--windowed] [--headless] [--seed N] [--keys FILE] [--dump-screen FILE]\n"
-         "              [--screenshot FILE]\n"
+         "              [--screenshot FILE] [--record FILE | --replay FILE] [--plan FILE]\n"
+         "       vorlan --dump-floors SEED COUNT\n"
+         "       vorlan --soak SEED FRAMES\n"
          "  --windowed   play in a 1024 x 768 window instead of full screen\n"
          "  --headless   run without a display (tests, scripted play)\n"
          "  --seed N     seed the game's random generator with N, so a run can be repeated\n"
@@ -59,6 +112,17 @@ const char* CommandLineUsage() {
          "  --dump-screen FILE\n"
          "               when the program ends, write the text screen to FILE (40 lines of 80)\n"
          "  --screenshot FILE  write the last picture shown to FILE (BMP) when the game ends\n"
+         "  --record FILE  write the seed and every frame's input to FILE, with a check value of\n"
+         "               the game state after every turn (without --seed a seed is chosen)\n"
+         "  --replay FILE  play the recording FILE back; stops with 'replay diverged at frame F,\n"
+         "               turn T' and exit status 1 when the game no longer does what it did\n"
+         "  --plan FILE  play from a plan: 'seed N', 'keys TOKENS...' and autopilot lines\n"
+         "               'auto stairs', 'auto fight TURNS', 'auto meeting' (see tools/)\n"
+         "  --dump-floors SEED COUNT\n"
+         "               print the text maps and populations of COUNT floors a run builds from SEED\n"
+         "  --soak SEED FRAMES\n"
+         "               play FRAMES frames of random input, checking the game's invariants after\n"
+         "               every frame; exit status 1 with the seed and frame of the first failure\n"
          "\n"
          "Key script: tokens separated by white space; a line starting with '#' is a comment.\n"
          "  c            one printable character types it\n"

@@ -12,6 +12,15 @@ struct CommandLine {
   std::string screenshot;  // --screenshot FILE: the last presented picture is written there as BMP
   std::string keysFile;        // --keys FILE ("-" for standard input): play from a key script
   std::string dumpScreenFile;  // --dump-screen FILE: write the text screen there at the end
+  std::string recordFile;      // --record FILE: write every frame's input and check values there
+  std::string replayFile;      // --replay FILE: play a recording back and check it
+  std::string planFile;        // --plan FILE: play from a plan (keys and autopilot goals)
+  bool dumpFloors = false;     // --dump-floors SEED COUNT: print the floors a run builds
+  uint32_t dumpSeed = 0;
+  uint32_t dumpCount = 0;
+  bool soak = false;           // --soak SEED FRAMES: random input with invariant checks
+  uint32_t soakSeed = 0;
+  uint64_t soakFrames = 0;
   std::string error;  // set when the arguments could not be read
 };
 

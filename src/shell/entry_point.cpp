@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "display/surface.h"
@@ -12,9 +13,13 @@
 #include "foundation/game_path.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
+#include "shell/autopilot.h"
 #include "shell/command_line.h"
+#include "shell/floor_catalog.h"
 #include "shell/game_main.h"
 #include "shell/headless_driver.h"
+#include "shell/recording.h"
+#include "shell/soak.h"
 
 namespace {
 
@@ -37,7 +42,8 @@ int main(int argc, char** argv) {
     std::fputs(CommandLineUsage(), stdout);
     return 0;
   }
-  if (!cl.headless && !DisplayAvailable()) {
+  const bool windowless = cl.dumpFloors || cl.soak;
+  if (!cl.headless && !windowless && !DisplayAvailable()) {
     std::fprintf(stderr,
                  "vorlan: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                  "run with --headless to play without one\n");
@@ -53,6 +59,40 @@ int main(int argc, char** argv) {
     }
   }
   if (!cl.dumpScreenFile.empty()) SetProgramScreenDump(AbsolutePath(cl.dumpScreenFile).c_str());
+  if (!cl.planFile.empty()) {
+    Plan plan;
+    std::string why;
+    if (!PlanLoad(cl.planFile.c_str(), plan, why)) {
+      std::fprintf(stderr, "vorlan: %s\n", why.c_str());
+      return 2;
+    }
+    if (plan.hasSeed && !cl.hasSeed) {
+      cl.hasSeed = true;
+      cl.seed = plan.seed;
+    }
+    PlanStartProgram(plan);
+  }
+  if (!cl.replayFile.empty()) {
+    std::string why;
+    if (!ReplayLoad(cl.replayFile.c_str(), why)) {
+      std::fprintf(stderr, "vorlan: %s\n", why.c_str());
+      return 2;
+    }
+    cl.hasSeed = true;
+    cl.seed = ReplaySeed();
+  }
+  if (!cl.recordFile.empty()) {
+    // A recording needs a known seed: without --seed one is taken from the clock and kept.
+    if (!cl.hasSeed) {
+      cl.hasSeed = true;
+      cl.seed = static_cast<uint32_t>(std::time(nullptr)) % 32768u;
+    }
+    std::string why;
+    if (!RecordingStart(cl.recordFile.c_str(), cl.seed, why)) {
+      std::fprintf(stderr, "vorlan: %s\n", why.c_str());
+      return 2;
+    }
+  }
   std::string folder = FindGameFolder(argc > 0 ? argv[0] : nullptr);
   if (folder.empty() || ::chdir(folder.c_str()) != 0) {
     std::fprintf(stderr,
@@ -68,20 +108,40 @@ int main(int argc, char** argv) {
                  folder.c_str());
   }
   if (cl.hasSeed) RandomSeed(cl.seed);
+  if (cl.dumpFloors) {
+    std::fputs(DumpFloors(cl.dumpSeed, static_cast<int>(cl.dumpCount)).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   LogPrintf("[Debug] Begin\n");
   WindowOptions options;
-  options.headless = cl.headless;
+  options.headless = cl.headless || windowless;
   options.windowed = cl.windowed;
   if (!WindowStartup(options)) {
     std::fprintf(stderr, "vorlan: %s\n", WindowStartupError());
     LogPrintf("[Debug] %s\n", WindowStartupError());
     return 1;
   }
+  if (cl.soak) {
+    SoakOptions soak;
+    soak.seed = cl.soakSeed;
+    soak.frames = static_cast<int64_t>(cl.soakFrames);
+    soak.renderEvery = 100;
+    const SoakReport report = SoakRun(soak);
+    std::printf("soak seed %u: %s\n", cl.soakSeed, SoakSummary(report).c_str());
+    WindowShutdown();
+    return report.ok ? 0 : 1;
+  }
   LogPrintf("[Debug] Main\n");
   Main();
+  int status = 0;
+  if (ReplayActive()) {
+    const bool matched = ReplayFinish();
+    std::fprintf(matched ? stdout : stderr, "%s\n", ReplayMessage().c_str());
+    status = matched ? 0 : 1;
+  }
   if (!screenshot.empty() && !EDSaveBMP(kSurfaceScreen, screenshot.c_str()))
     std::fprintf(stderr, "vorlan: the screenshot could not be written to %s\n", screenshot.c_str());
   LogPrintf("[Debug] The End\n");
   WindowShutdown();
-  return 0;
+  return status;
 }

@@ -17,9 +17,11 @@
 #include "magic/spells.h"
 #include "script/dialogue.h"
 #include "shell/config_file.h"
+#include "shell/autopilot.h"
 #include "shell/game_state.h"
 #include "shell/headless_driver.h"
 #include "shell/message_log.h"
+#include "shell/recording.h"
 #include "shell/status_bar.h"
 #include "ui/game_menu.h"
 #include "ui/widgets.h"
@@ -53,11 +55,29 @@ const char* const kGhostTalk[] = {
     "I'm immortal being! How nice.",
 };
 
+// A dead hero was taken off the map: he comes back on his own cell, or on the nearest free one
+// when a monster has stepped there since, so that no two creatures share a cell.
+void ReturnHeroToMap(const Creature& hero) {
+  if (GetMapCreature(hero.x, hero.y) == playerIndex) return;
+  for (int r = 0; r < MAP_WIDTH; ++r) {
+    for (int y = hero.y - r; y <= hero.y + r; ++y) {
+      for (int x = hero.x - r; x <= hero.x + r; ++x) {
+        const bool ring = x == hero.x - r || x == hero.x + r || y == hero.y - r || y == hero.y + r;
+        if (ring && mapValid(x, y) && mapIsPassable(x, y)) {
+          PlaceCreature(playerIndex, x, y);
+          return;
+        }
+      }
+    }
+  }
+}
+
 void RestoreHero() {
   Creature& hero = creatures.At(playerIndex);
   Message("Restore player");
   hero.stat[STAT_HP] = hero.stat[STAT_MAX_HP];
   hero.lifeState = LIFE_ACTIVE;
+  ReturnHeroToMap(hero);
 }
 
 // Returns 0 when the title's "Exit" was chosen.
@@ -222,12 +242,24 @@ int MainFrame(bool render) {
 
 int Main() {
   InitGame();
+  // A replay supplies every frame's input, the first one included.
+  if (ReplayActive() && !ReplayBeforeFrame()) {
+    ProgramFinish();
+    return 0;
+  }
   for (;;) {
-    if (MainFrame(true) == 0) break;
+    RecordingBeforeFrame();
+    const int result = MainFrame(true);
+    RecordingAfterFrame(result);
+    if (!ReplayAfterFrame(result) || result == 0) break;
     PollInput();
-    // The script replaces the keyboard; the pump still runs so the window stays alive and a
-    // close request (reported as F12) still ends the run.
-    if (ProgramKeyScriptActive() && lastKey != kVkF12) {
+    // A script or a replay replaces the keyboard; the pump still runs so the window stays alive
+    // and a close request (reported as F12) still ends the run.
+    if (ReplayActive()) {
+      if (windowCloseRequested || !ReplayBeforeFrame()) break;
+    } else if (PlanActive() && lastKey != kVkF12) {
+      if (!PlanNext()) break;
+    } else if (ProgramKeyScriptActive() && lastKey != kVkF12) {
       if (!ProgramKeyScriptNext()) break;
     } else {
       IdlePump();
@@ -235,6 +267,7 @@ int Main() {
     ++frameCounter;
     if (lastKey == kVkF12) break;
   }
+  RecordingFinish();
   ProgramFinish();
   return 0;
 }

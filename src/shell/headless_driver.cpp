@@ -299,25 +299,25 @@ bool ScreenDumpToFile(const char* fileName) {
   return ok;
 }
 
+bool ReadUserFile(const char* fileName, std::string& text) {
+  FILE* f = std::fopen(fileName, "rb");
+  if (f == nullptr) return false;
+  text.clear();
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  return !failed;
+}
+
 bool LoadProgramKeyScript(const char* fileName, std::string& error) {
   std::string text;
   if (std::strcmp(fileName, "-") == 0) {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    FILE* f = std::fopen(fileName, "rb");
-    if (f == nullptr) {
-      error = std::string("cannot read key script '") + fileName + "'";
-      return false;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-      error = std::string("cannot read key script '") + fileName + "'";
-      return false;
-    }
+  } else if (!ReadUserFile(fileName, text)) {
+    error = std::string("cannot read key script '") + fileName + "'";
+    return false;
   }
   std::vector<ScriptKey> keys;
   std::string why;

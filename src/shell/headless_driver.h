@@ -60,6 +60,10 @@ std::string ScreenRow(int y);
 // Writes ScreenDump to a file; false when it cannot be written.
 bool ScreenDumpToFile(const char* fileName);
 
+// Reads a whole file the user named (a script, a plan, a recording); false when it cannot be
+// opened or read.
+bool ReadUserFile(const char* fileName, std::string& text);
+
 // The program's key script (--keys): Main takes its input from it instead of the keyboard.
 // Reads and parses the file ("-" for standard input); on failure returns false with a message.
 bool LoadProgramKeyScript(const char* fileName, std::string& error);

@@ -1,0 +1,425 @@
+#include "shell/recording.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "creatures/creature.h"
+#include "display/text_screen.h"
+#include "display/window.h"
+#include "foundation/random.h"
+#include "items/container.h"
+#include "shell/game_main.h"
+#include "shell/game_state.h"
+#include "shell/headless_driver.h"
+#include "world/location.h"
+#include "world/map_grid.h"
+
+namespace {
+
+constexpr const char* kMagic = "VORLAN-RECORDING 1";
+
+// FNV-1a over the little-endian bytes of each value.
+class Hasher {
+ public:
+  void Add(int64_t value) {
+    uint64_t v = static_cast<uint64_t>(value);
+    for (int i = 0; i < 8; ++i) {
+      h ^= (v >> (8 * i)) & 0xFF;
+      h *= 0x100000001B3ull;
+    }
+  }
+  void AddFloat(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    Add(bits);
+  }
+  void AddBytes(const char* s) {
+    for (; *s != 0; ++s) {
+      h ^= static_cast<unsigned char>(*s);
+      h *= 0x100000001B3ull;
+    }
+    Add(0);
+  }
+  void AddItems(dvectoritem& items) {
+    Add(items.count);
+    for (int i = 0; i < items.count; ++i) {
+      const Item& it = items.Get(i);
+      Add(it.quantity);
+      Add(it.kind);
+      Add(it.level);
+      Add(it.charges);
+      for (int e = 0; e < kItemEnchantSlots; ++e) {
+        Add(it.enchantKind[e]);
+        Add(it.enchantValue[e]);
+      }
+    }
+  }
+  uint64_t h = 0xCBF29CE484222325ull;
+};
+
+void HashCreature(Hasher& h, int index, const Creature& c) {
+  h.Add(index);
+  h.AddBytes(c.name);
+  h.Add(c.x);
+  h.Add(c.y);
+  h.Add(c.glyph);
+  h.Add(c.colour);
+  h.Add(c.party);
+  h.Add(c.aiType);
+  h.Add(c.aiBehaviour);
+  h.Add(c.aiUnseenTurns);
+  h.Add(c.aiTargetX);
+  h.Add(c.aiTargetY);
+  h.Add(c.highlight);
+  h.Add(c.lifeState);
+  h.Add(c.exp);
+  h.Add(c.expReward);
+  h.Add(c.kind);
+  h.AddFloat(c.hpRegen);
+  h.AddFloat(c.mpRegen);
+  for (int i = 0; i < kStatCount; ++i) {
+    h.Add(c.stat[i]);
+    h.Add(c.baseStat[i]);
+  }
+  for (int i = 0; i < kStatusCount; ++i) h.Add(c.status[i]);
+}
+
+// Recording or replay in progress in this program.
+struct Session {
+  FILE* out = nullptr;
+  bool replaying = false;
+  Recording recording;
+  size_t next = 0;  // replay: index of the next frame to feed
+  int32_t frames = 0;
+  int32_t turnsBefore = 0;
+  int32_t lastMouse[5] = {};
+  bool mouseWritten = false;
+  bool gameEnded = false;
+  bool failed = false;
+  std::string message;
+};
+Session session;
+
+void ApplyFrameInput(const RecordedFrame& f) {
+  lastChar = f.ch;
+  lastKey = f.vk;
+  shiftDown = f.shift;
+  MouseX = f.mouseX;
+  MouseY = f.mouseY;
+  MouseCellX = f.cellX;
+  MouseCellY = f.cellY;
+  mouseHeld = f.buttons;
+}
+
+std::string CheckLine(int32_t turn, uint64_t check) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "t %d %016" PRIx64 " ", turn, check);
+  return buffer + GameCheckSummary();
+}
+
+std::string Diverged(int32_t frame, int32_t turn, const char* why) {
+  std::string s = "replay diverged at frame " + std::to_string(frame) + ", turn " + std::to_string(turn);
+  if (why != nullptr && why[0] != 0) s += std::string(" (") + why + ")";
+  return s;
+}
+
+// Checks the frame just run against the recording. frame is 1-based.
+bool CheckFrame(const RecordedFrame& expected, int32_t frame, int32_t turnsBefore, int frameResult,
+                bool lastFrame, bool recordingEnded, std::string& message) {
+  const bool turned = gameRecord.turns != turnsBefore;
+  if (turned != expected.hasCheck) {
+    message = Diverged(frame, gameRecord.turns, turned ? "a turn passed that was not recorded" : "the recorded turn did not pass");
+    return false;
+  }
+  if (expected.hasCheck) {
+    if (gameRecord.turns != expected.turn) {
+      message = Diverged(frame, gameRecord.turns, ("the recording is at turn " + std::to_string(expected.turn)).c_str());
+      return false;
+    }
+    if (GameCheckValue() != expected.check) {
+      message = Diverged(frame, gameRecord.turns, "the game state differs");
+      return false;
+    }
+  }
+  if (frameResult == 0 && !(lastFrame && recordingEnded)) {
+    message = Diverged(frame, gameRecord.turns, "the game ended here");
+    return false;
+  }
+  if (lastFrame && recordingEnded && frameResult != 0) {
+    message = Diverged(frame, gameRecord.turns, "the recorded game ended here");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RecordingParse(const std::string& text, Recording& recording, std::string& error) {
+  Recording r;
+  std::istringstream lines(text);
+  std::string line;
+  int lineNumber = 0;
+  bool magic = false, seed = false;
+  int32_t mouse[5] = {};
+  auto fail = [&](const char* why) {
+    error = "line " + std::to_string(lineNumber) + ": " + why;
+    return false;
+  };
+  while (std::getline(lines, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (!magic) {
+      if (line != kMagic) return fail("not a recording (the first line must be 'VORLAN-RECORDING 1')");
+      magic = true;
+      continue;
+    }
+    if (r.hasEnd) return fail("entries after the end line");
+    std::istringstream in(line);
+    std::string tag;
+    in >> tag;
+    if (tag == "seed") {
+      long long v = -1;
+      if (seed || !(in >> v) || v < 0 || v > 0xFFFFFFFFll) return fail("bad seed line");
+      r.seed = static_cast<uint32_t>(v);
+      seed = true;
+    } else if (!seed) {
+      return fail("the seed line must come first");
+    } else if (tag == "m") {
+      int32_t m[5];
+      if (!(in >> m[0] >> m[1] >> m[2] >> m[3] >> m[4])) return fail("bad mouse line");
+      std::memcpy(mouse, m, sizeof mouse);
+    } else if (tag == "." || tag == "k") {
+      RecordedFrame f;
+      if (tag == "k") {
+        int ch, vk, shift;
+        if (!(in >> ch >> vk >> shift) || ch < -128 || ch > 127 || vk < -128 || vk > 127 || shift < 0 || shift > 1)
+          return fail("bad key line");
+        f.ch = static_cast<int8_t>(ch);
+        f.vk = static_cast<int8_t>(vk);
+        f.shift = static_cast<uint8_t>(shift);
+      }
+      f.mouseX = mouse[0];
+      f.mouseY = mouse[1];
+      f.cellX = mouse[2];
+      f.cellY = mouse[3];
+      f.buttons = mouse[4];
+      f.line = lineNumber;
+      r.frames.push_back(f);
+    } else if (tag == "t") {
+      std::string hex;
+      long long turn;
+      if (r.frames.empty() || r.frames.back().hasCheck) return fail("a check value without its frame");
+      if (!(in >> turn >> hex) || turn < INT32_MIN || turn > INT32_MAX || hex.empty() || hex.size() > 16 ||
+          hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return fail("bad check line");
+      RecordedFrame& f = r.frames.back();
+      f.hasCheck = true;
+      f.turn = static_cast<int32_t>(turn);
+      f.check = std::strtoull(hex.c_str(), nullptr, 16);
+    } else if (tag == "end") {
+      long long frames, turns;
+      int ended;
+      if (!(in >> frames >> turns >> ended) || ended < 0 || ended > 1) return fail("bad end line");
+      if (frames != static_cast<long long>(r.frames.size())) return fail("the end line's frame count does not match");
+      r.hasEnd = true;
+      r.gameEnded = ended == 1;
+    } else {
+      return fail(("unknown entry '" + tag + "'").c_str());
+    }
+  }
+  if (!magic) {
+    error = "not a recording (the first line must be 'VORLAN-RECORDING 1')";
+    return false;
+  }
+  if (!seed) {
+    error = "no seed line";
+    return false;
+  }
+  recording = std::move(r);
+  return true;
+}
+
+bool RecordingLoad(const char* fileName, Recording& recording, std::string& error) {
+  std::string text;
+  if (!ReadUserFile(fileName, text)) {
+    error = std::string("cannot read the recording '") + fileName + "'";
+    return false;
+  }
+  std::string why;
+  if (!RecordingParse(text, recording, why)) {
+    error = std::string("recording '") + fileName + "', " + why;
+    return false;
+  }
+  return true;
+}
+
+uint64_t GameCheckValue() {
+  Hasher h;
+  for (const TextCell& c : textScreen.cells) h.Add(c.ch | c.fg << 8 | c.bg << 16);
+  h.Add(textScreen.cursorX);
+  h.Add(textScreen.cursorY);
+  h.Add(randomState.s1);
+  h.Add(randomState.s2);
+  h.Add(randomState.s3);
+  h.Add(gameMode);
+  h.Add(gameRecord.turns);
+  h.Add(gameRecord.victory);
+  h.Add(gameRecord.evilAwareness);
+  h.Add(gameRecord.dungeonLevel);
+  h.Add(playerEnergy);
+  h.Add(playerX);
+  h.Add(playerY);
+  h.Add(tower.locationId);
+  h.Add(tower.floor);
+  h.Add(tower.stage);
+  for (int x = 0; x < MAP_WIDTH; ++x) {
+    for (int y = 0; y < MAP_HEIGHT; ++y) {
+      const MapCell& c = map[x][y];
+      h.Add(c.type);
+      h.Add(c.command);
+      h.Add(c.creature);
+      h.Add(c.itemGlyph);
+      h.Add(c.visible | c.explored << 8 | c.passable << 16);
+    }
+  }
+  for (int i = 0; i < dvector<Creature>::kCapacity; ++i) {
+    const Creature& c = creatures.At(i);
+    if (c.lifeState != LIFE_FREE) HashCreature(h, i, c);
+  }
+  h.AddItems(inventory);
+  h.AddItems(equipment);
+  return h.h;
+}
+
+std::string GameCheckSummary() {
+  const Creature& hero = creatures.At(playerIndex);
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, "mode %d hp %d/%d mp %d/%d lv %d at %d,%d %s %d/%d", gameMode,
+                hero.stat[STAT_HP], hero.stat[STAT_MAX_HP], hero.stat[STAT_MANA], hero.stat[STAT_MAX_MANA],
+                hero.stat[STAT_LEVEL], hero.x, hero.y, tower.shortName.c_str(), tower.floor, tower.floors);
+  return buffer;
+}
+
+bool RecordingStart(const char* fileName, uint32_t seed, std::string& error) {
+  session = Session{};
+  session.out = std::fopen(fileName, "wb");
+  if (session.out == nullptr) {
+    error = std::string("cannot write the recording '") + fileName + "'";
+    return false;
+  }
+  std::fprintf(session.out, "%s\nseed %u\n", kMagic, seed);
+  frameClockFixed = 1;
+  return true;
+}
+
+bool RecordingActive() { return session.out != nullptr; }
+
+void RecordingBeforeFrame() {
+  session.turnsBefore = gameRecord.turns;
+  if (session.out == nullptr) return;
+  const int32_t mouse[5] = {MouseX, MouseY, MouseCellX, MouseCellY, mouseHeld};
+  if (!session.mouseWritten || std::memcmp(mouse, session.lastMouse, sizeof mouse) != 0) {
+    std::fprintf(session.out, "m %d %d %d %d %d\n", mouse[0], mouse[1], mouse[2], mouse[3], mouse[4]);
+    std::memcpy(session.lastMouse, mouse, sizeof mouse);
+    session.mouseWritten = true;
+  }
+  const int shift = shiftDown != 0 ? 1 : 0;
+  if (lastChar == 0 && lastKey == 0 && shift == 0) {
+    std::fputs(".\n", session.out);
+  } else {
+    std::fprintf(session.out, "k %d %d %d\n", lastChar, lastKey, shift);
+  }
+}
+
+void RecordingAfterFrame(int frameResult) {
+  if (session.out != nullptr) {
+    ++session.frames;
+    if (gameRecord.turns != session.turnsBefore)
+      std::fprintf(session.out, "%s\n", CheckLine(gameRecord.turns, GameCheckValue()).c_str());
+    if (frameResult == 0) session.gameEnded = true;
+  }
+}
+
+void RecordingFinish() {
+  if (session.out == nullptr) return;
+  std::fprintf(session.out, "end %d %d %d\n", session.frames, gameRecord.turns, session.gameEnded ? 1 : 0);
+  std::fclose(session.out);
+  session.out = nullptr;
+  frameClockFixed = 0;
+}
+
+bool ReplayLoad(const char* fileName, std::string& error) {
+  session = Session{};
+  if (!RecordingLoad(fileName, session.recording, error)) return false;
+  session.replaying = true;
+  frameClockFixed = 1;
+  return true;
+}
+
+bool ReplayActive() { return session.replaying; }
+
+uint32_t ReplaySeed() { return session.recording.seed; }
+
+bool ReplayBeforeFrame() {
+  if (!session.replaying || session.next >= session.recording.frames.size()) return false;
+  ApplyFrameInput(session.recording.frames[session.next]);
+  return true;
+}
+
+bool ReplayAfterFrame(int frameResult) {
+  if (!session.replaying || session.failed) return !session.failed;
+  const auto& frames = session.recording.frames;
+  if (session.next >= frames.size()) return true;
+  const size_t index = session.next++;
+  const bool last = session.next == frames.size();
+  if (!CheckFrame(frames[index], static_cast<int32_t>(index + 1), session.turnsBefore, frameResult, last,
+                  session.recording.gameEnded, session.message)) {
+    session.failed = true;
+    return false;
+  }
+  return true;
+}
+
+bool ReplayFinish() {
+  if (!session.replaying) return true;
+  frameClockFixed = 0;
+  if (session.failed) return false;
+  if (session.next < session.recording.frames.size()) {
+    session.message = "replay stopped at frame " + std::to_string(session.next) + " of " +
+                      std::to_string(session.recording.frames.size()) + ": the program ended early";
+    return false;
+  }
+  session.message = "replay matched: " + std::to_string(session.next) + " frames, " +
+                    std::to_string(gameRecord.turns) + " turns";
+  return true;
+}
+
+const std::string& ReplayMessage() { return session.message; }
+
+bool ReplayHeadless(const Recording& recording, std::string& message) {
+  ResetGameState();
+  RandomSeed(recording.seed);
+  frameClockFixed = 1;
+  InitGame();
+  bool ok = true;
+  for (size_t i = 0; i < recording.frames.size(); ++i) {
+    const RecordedFrame& f = recording.frames[i];
+    ApplyFrameInput(f);
+    const int32_t turnsBefore = gameRecord.turns;
+    const int result = MainFrame(false);
+    ++frameCounter;
+    const bool last = i + 1 == recording.frames.size();
+    if (!CheckFrame(f, static_cast<int32_t>(i + 1), turnsBefore, result, last, recording.gameEnded, message)) {
+      ok = false;
+      break;
+    }
+    if (result == 0) break;
+  }
+  frameClockFixed = 0;
+  if (ok) message = "replay matched: " + std::to_string(recording.frames.size()) + " frames";
+  return ok;
+}
