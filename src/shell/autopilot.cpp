@@ -223,6 +223,13 @@ bool PlanLoad(const char* fileName, Plan& plan, std::string& error) {
 
 namespace {
 
+// A fight is over when no monster is left on the level.
+bool AnyFoe() {
+  for (int i = 1; i < dvector<Creature>::kCapacity; ++i)
+    if (IsFoe(i)) return true;
+  return false;
+}
+
 class PlanFeeder {
  public:
   void Load(const Plan& p) {
@@ -319,7 +326,7 @@ class PlanFeeder {
     // The menu, aiming and the quit question are the autopilot's to leave; the other screens
     // end the step.
     if (gameMode >= MODE_TITLE || gameMode == MODE_STAIRS) return true;
-    if (s.kind != PlanStep::kStairs) return false;
+    if (s.kind != PlanStep::kStairs) return !AnyFoe();
     return tower.floor != startFloor || tower.locationId != startLocation || tower.stage != startStage;
   }
 

@@ -27,7 +27,7 @@ extern bool autopilotHeals;
 // A plan: "seed N", "keys TOKENS..." (key script tokens), "auto stairs [TURNS]" (walk to the
 // stairs and take them: done when the floor changes or the magic stairs screen opens, or after
 // TURNS turns, 3000 by default), "auto fight TURNS" and "auto win TURNS" (fight for TURNS turns,
-// or until the hero is no longer in play), "auto choose SLOT" (on the magic stairs screen: select
+// or until the hero is no longer in play or no monster is left), "auto choose SLOT" (on the magic stairs screen: select
 // the slot and enter it) and "auto new" / "auto dev" (unless the hero is in play: back to the
 // title from wherever the game stands and start a New Game / Dev. mode game), "heal on|off"
 // (whether the autopilot uses the wizard's health key). '#' starts a comment line.
