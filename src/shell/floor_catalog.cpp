@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "creatures/creature.h"
+#include "display/window.h"
 #include "foundation/random.h"
 #include "items/item.h"
 #include "shell/game_main.h"
@@ -57,12 +58,13 @@ void AppendPopulation(std::string& out) {
   }
 }
 
-// What the magic stairs screen does on Enter with the chosen slot.
+// Enter on the magic stairs screen with the slot selected.
 void ChooseLocation(uint32_t seed) {
   const int slot = tower.choices[2] != 0 && ((seed + static_cast<uint32_t>(tower.stage)) & 1) ? 2 : 1;
-  tower.locationId = tower.choices[slot];
-  tower.MoveToLocation();
-  gameMode = MODE_PLAY;
+  tower.stairsList.selected = slot;
+  lastChar = 13;
+  tower.StairsScreen();
+  lastChar = 0;
 }
 
 }  // namespace
