@@ -33,6 +33,5 @@ per_call "TextRender()" "BM_TextRenderPlayScreen" "TextRender of a play screen (
 per_call "TCOD_tileset_render_to_surface" "BM_TcodRenderPlayScreen" "libtcod render of the same console (80x40)"
 per_call "MainFrame(bool)" "Frames(" "whole frame: GameFrame + TextRender + present"
 per_call "TextRender()" "MainFrame(bool)" "  of which TextRender (with presentation)"
-per_call "SDL_RenderPresent" "." "  of which SDL_RenderPresent (software renderer)"
 
 rm -rf "$out"

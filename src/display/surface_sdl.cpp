@@ -1,6 +1,9 @@
 // The surface layer over SDL2: software RGB565 surfaces, presented through one streaming
 // texture that the renderer scales to the window with the aspect kept.
 #include <SDL.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits.h>
 #include <stdlib.h>
 
@@ -208,12 +211,64 @@ bool InsideSurface(const SDL_Surface* s, int left, int top, int right, int botto
   return left >= 0 && top >= 0 && left <= right && top <= bottom && right < s->w && bottom < s->h;
 }
 
+// Whether SDL's copy from src to dst would be a plain keyed copy of 16-bit pixels: both
+// surfaces in the layer's format, no blending or modulation, no locking, the rectangles wholly
+// inside both and inside the target's clip rectangle.
+bool PlainKeyedCopy(SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& from, const SDL_Rect& to) {
+  if (src->format->format != kPixelFormat || dst->format->format != kPixelFormat) return false;
+  if (SDL_MUSTLOCK(src) || SDL_MUSTLOCK(dst)) return false;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  if (SDL_GetSurfaceBlendMode(src, &blend) != 0 || blend != SDL_BLENDMODE_NONE) return false;
+  if (SDL_GetSurfaceColorMod(src, &r, &g, &b) != 0 || r != 255 || g != 255 || b != 255) return false;
+  if (SDL_GetSurfaceAlphaMod(src, &a) != 0 || a != 255) return false;
+  SDL_Rect clip;
+  SDL_GetClipRect(dst, &clip);
+  return from.x >= 0 && from.y >= 0 && from.w > 0 && from.h > 0 && from.x + from.w <= src->w &&
+         from.y + from.h <= src->h && to.x >= clip.x && to.y >= clip.y && to.x + from.w <= clip.x + clip.w &&
+         to.y + from.h <= clip.y + clip.h;
+}
+
+// One row of a keyed copy: every pixel but those equal to the key.
+void KeyedRow(const uint16_t* in, uint16_t* out, int width, uint16_t key) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+  for (; i + 8 <= width; i += 8) {
+    __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    __m128i keep = _mm_cmpeq_epi16(from, keys);
+    __m128i mixed = _mm_or_si128(_mm_and_si128(keep, to), _mm_andnot_si128(keep, from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixed);
+  }
+#endif
+  for (; i < width; ++i)
+    if (in[i] != key) out[i] = in[i];
+}
+
 void KeyedCopy(SDL_Surface* src, int x, int y, int left, int top, int right, int bottom) {
   SDL_Surface* dst = SurfaceOf(kgfx.drawTarget);
   if (dst == nullptr || src == dst) return;
   SDL_Rect from{left, top, right - left + 1, bottom - top + 1};
   SDL_Rect to{x, y, from.w, from.h};
-  SDL_BlitSurface(src, &from, dst, &to);
+  // A glyph a cell: SDL's general blit costs more in setting up than in copying 180 pixels,
+  // so the common case is copied here, pixel for pixel as SDL's keyed copy does it.
+  if (!PlainKeyedCopy(src, dst, from, to)) {
+    SDL_BlitSurface(src, &from, dst, &to);
+    return;
+  }
+  Uint32 key = 0;
+  bool keyed = SDL_GetColorKey(src, &key) == 0;
+  for (int row = 0; row < from.h; ++row) {
+    const uint16_t* in =
+        reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(src->pixels) + (from.y + row) * src->pitch) + from.x;
+    uint16_t* out = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dst->pixels) + (to.y + row) * dst->pitch) + to.x;
+    if (!keyed) {
+      std::memcpy(out, in, static_cast<size_t>(from.w) * 2);
+      continue;
+    }
+    KeyedRow(in, out, from.w, static_cast<uint16_t>(key));
+  }
 }
 
 }  // namespace
