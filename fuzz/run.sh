@@ -26,6 +26,9 @@ seed text_map "$root"/fuzz/corpus/text_map/*
 seed text_art "$data"/ascii/*.txt
 seed key_script "$root"/fuzz/corpus/key_script/*
 seed dialogue "$data/talk.lua"
+# Recordings are long; the reader's seeds are the shortest few of the committed ones.
+mkdir -p "$work/recording"
+for f in $(ls -S "$root"/tests/replays/*.rec 2>/dev/null | tail -n 3); do cp "$f" "$work/recording/seed-$(basename "$f")"; done
 # The template builder takes two seed bytes before the template text.
 mkdir -p "$work/template_map"
 { printf '\001\000'; cat "$data/GenMap.txt"; } >"$work/template_map/seed-GenMap"
@@ -37,7 +40,7 @@ for bmp in "$data/DXData/font10x18.bmp" "$data/DXData/mouse.bmp"; do
 done
 
 status=0
-for target in ${TARGETS:-ini text_map template_map text_art font key_script dialogue}; do
+for target in ${TARGETS:-ini text_map template_map text_art font key_script dialogue recording}; do
   max_len=8192
   [ "$target" = font ] && max_len=65536
   echo "== ${target}_fuzz"

@@ -195,6 +195,10 @@ TEST_F(DamagedFiles, EveryFileEveryDamageStartsNamesTheFileAndPlaysOn) {
         ::chmod(target.c_str(), 0755);
         log = folder.Log();
       }
+      // A bitmap that cannot be drawn is also shown to the player in a box (none in a headless run).
+      if (std::string(file.logName).find(".bmp") != std::string::npos) {
+        EXPECT_NE(log.find("[EDFatalError]"), std::string::npos) << log.substr(0, 3000);
+      }
       if (Unremarkable(file, d.damage)) continue;
       EXPECT_FALSE(NewLinesNaming(log, baseline, file.logName).empty())
           << "no new log line names " << file.logName << "; the log:\n" << log.substr(0, 3000);

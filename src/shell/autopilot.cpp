@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kWallType = 1;
 constexpr int kClosedDoorType = 3;
-constexpr int kSorcererKind = 137;
 constexpr int kDefaultStairsTurns = 3000;
 constexpr int kSettleFrames = 100;
 
