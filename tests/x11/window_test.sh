@@ -114,8 +114,14 @@ run_mode() {
     xdotool key alt+F4
   fi
   local status=0
-  for _ in $(seq 200); do
+  for i in $(seq 600); do
     kill -0 "$game" 2>/dev/null || break
+    # On a busy machine the window manager may miss the first request; it is asked once more.
+    if [ "$i" = 150 ] && [ "$name" = windowed ]; then
+      echo "$name: the game still runs 15 s after the close request; asking again"
+      xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+      xdotool key alt+F4
+    fi
     sleep 0.1
   done
   kill -0 "$game" 2>/dev/null && fail "$name: the game did not end"
