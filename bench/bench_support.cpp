@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -32,6 +33,12 @@ bool BenchGameFolder() {
   std::filesystem::copy(data, std::filesystem::path(pattern) / "data", std::filesystem::copy_options::recursive,
                         error);
   if (error || ::chdir(pattern) != 0) return false;
+  // The copy goes when the benchmarks end, so smoke runs leave nothing behind.
+  static std::string folder = pattern;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
   ready = 1;
   return true;
 }
