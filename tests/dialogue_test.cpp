@@ -131,6 +131,23 @@ TEST_F(DialogueTest, RunawayScriptIsStopped) {
   EXPECT_NE(folder.Log().find("[script] Script stopped: it ran past 1000000 instructions"), std::string::npos);
 }
 
+TEST_F(DialogueTest, LoopsOfGameCallsMeetTheLimitToo) {
+  // Each call costs the game real work: gifts into an ever longer inventory, log lines.
+  iInit();
+  iClearHeroItems();
+  Script("while true do giveItem(90) end\n");
+  MeetNPC(2);
+  EXPECT_GT(inventory.count, 100);
+  EXPECT_LT(inventory.count, 2000);
+  Script("while true do getGlobalVar(-1) end\n");
+  MeetNPC(2);
+  const std::string log = folder.Log();
+  size_t bad = 0;
+  for (size_t at = log.find("index out of range"); at != std::string::npos; at = log.find("index out of range", at + 1)) ++bad;
+  EXPECT_LE(bad, 10000u);
+  EXPECT_EQ(Messages().back(), "Meet NPC 2");
+}
+
 TEST_F(DialogueTest, ScriptCannotExhaustMemory) {
   Script("local s = string.rep('x', 512 * 1024 * 1024)\nsay('unreachable')\n");
   MeetNPC(2);

@@ -13,6 +13,7 @@ extern "C" {
 #include "display/text_screen.h"
 #include "foundation/game_path.h"
 #include "foundation/log.h"
+#include "items/container.h"
 #include "items/item.h"
 #include "shell/message_log.h"
 
@@ -31,6 +32,9 @@ constexpr int kHookPeriod = 100;
 // Library calls that fill memory (string.rep in a loop) cost one instruction each; counting every
 // 16 bytes they allocate as an instruction keeps such a loop from running for minutes.
 constexpr size_t kBytesPerInstruction = 16;
+// A call into the game costs far more than one instruction (a message, a log line, an item);
+// a script in a loop of calls must meet the limit in well under a second.
+constexpr long kGameCallCost = 100;
 
 struct ScriptBudget {
   size_t bytes = 0;
@@ -56,15 +60,18 @@ void* BudgetAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
   return block;
 }
 
+void RunawayHook(lua_State* L, lua_Debug*);
+
 ScriptBudget* BudgetOf(lua_State* L) {
   void* ud = nullptr;
   lua_getallocf(L, &ud);
   return static_cast<ScriptBudget*>(ud);
 }
 
-void RunawayHook(lua_State* L, lua_Debug*) {
+// Adds work to the meeting's count; past the limit the script is stopped for good.
+void Spend(lua_State* L, long instructions) {
   ScriptBudget* budget = BudgetOf(L);
-  budget->instructions += kHookPeriod;
+  budget->instructions += instructions;
   if (budget->instructions < SCRIPT_INSTRUCTION_LIMIT) return;
   if (!budget->stopped) {
     budget->stopped = true;
@@ -74,6 +81,8 @@ void RunawayHook(lua_State* L, lua_Debug*) {
   }
   luaL_error(L, "script stopped: instruction limit reached");
 }
+
+void RunawayHook(lua_State* L, lua_Debug*) { Spend(L, kHookPeriod); }
 
 // Lua numbers to game integers, toward zero; NaN and values past the int32 range are held
 // at a safe value instead of overflowing the conversion.
@@ -136,6 +145,8 @@ int l_scenarioSetLocalVar(lua_State* L) {
 }
 
 int l_giveItem(lua_State* L) {
+  // The new record goes into the first empty slot, found by a walk over the whole inventory.
+  Spend(L, inventory.count);
   iGiveItem(ToInt(lua_tonumber(L, 1)), 1, 0, 0);
   return 0;
 }
@@ -163,11 +174,18 @@ void OpenLibraries(lua_State* L) {
   lua_pop(L, 3);
 }
 
+// Every game function is called through this, which charges the call to the meeting's budget.
+int ChargedCall(lua_State* L) {
+  Spend(L, kGameCallCost);
+  return lua_tocfunction(L, lua_upvalueindex(1))(L);
+}
+
 void RegisterFunctions(lua_State* L) {
   lua_pushglobaltable(L);
   for (const ScriptFunction& f : kScriptFunctions) {
     lua_pushstring(L, f.name);
-    lua_pushcclosure(L, f.function, 0);
+    lua_pushcfunction(L, f.function);
+    lua_pushcclosure(L, ChargedCall, 1);
     lua_settable(L, -3);
   }
   lua_pop(L, 1);
