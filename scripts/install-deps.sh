@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(g++ make cmake pkg-config libsdl2-dev liblua5.4-dev libgtest-dev googletest libbenchmark-dev libtcod-dev valgrind fonts-dejavu-core
   # the real window under a virtual X display, with a window manager, key events and screenshots
-  xvfb xdotool openbox x11-apps x11-utils python3
+  xvfb xdotool wmctrl openbox x11-apps x11-utils python3
   # the fuzz targets (libFuzzer comes with clang's runtime)
   clang libclang-rt-dev)
 missing=()

@@ -116,11 +116,11 @@ run_mode() {
   local status=0
   for i in $(seq 600); do
     kill -0 "$game" 2>/dev/null || break
-    # On a busy machine the window manager may miss the first request; it is asked once more.
-    if [ "$i" = 150 ] && [ "$name" = windowed ]; then
-      echo "$name: the game still runs 15 s after the close request; asking again"
-      xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-      xdotool key alt+F4
+    # On a busy machine the key may reach the window manager before the window has the focus;
+    # then the close request goes straight to the window manager (_NET_CLOSE_WINDOW).
+    if [ "$name" = windowed ] && { [ "$i" = 100 ] || [ "$i" = 250 ]; }; then
+      echo "$name: the game still runs $((i / 10)) s after the close request; asking the window manager directly"
+      wmctrl -i -c "$window" || true
     fi
     sleep 0.1
   done
