@@ -9,6 +9,7 @@
 #include "items/container.h"
 #include "items/item.h"
 #include "magic/spells.h"
+#include "script/dialogue.h"
 #include "shell/game_state.h"
 #include "shell/message_log.h"
 #include "support/play_field.h"
@@ -236,6 +237,26 @@ TEST_F(Features, ActionKeyAnswersEachFeature) {
     ASSERT_TRUE(driver.Play("<Enter>"));
     EXPECT_EQ(Messages(), c.said) << "command " << c.command;
   }
+}
+
+TEST_F(Features, ActionKeyOnAMeetingPointTalksWithTheCharacter) {
+  LayLevel({"###",
+            "#@#",
+            "###"});
+  mapSetCommand(1, 1, CMD_MEETING);
+  mapSetTileData(1, 1, 999);
+  MessageLogReset();
+  const int turns = gameRecord.turns;
+  ASSERT_TRUE(driver.Play("<Enter>"));
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().front(), "Meet NPC 999");
+  EXPECT_EQ(CountMessages("SAY:\"A knight? Few climb this tower"), 1);
+  EXPECT_EQ(questStatus[1], QUEST_STARTED);
+  EXPECT_EQ(gameRecord.turns, turns + 1);
+  // The next meeting remembers the first.
+  ASSERT_TRUE(driver.Play("<Enter>"));
+  EXPECT_EQ(CountMessages("SAY:\"Still here?"), 1);
+  EXPECT_EQ(folder.Log().find("[script] "), std::string::npos) << folder.Log();
 }
 
 TEST_F(Features, StairsLeadToTheNextFloor) {
