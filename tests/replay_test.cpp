@@ -186,7 +186,12 @@ TEST(CommandLineOptions, RecordReplayDumpAndSoak) {
        "--replay takes its seed from the recording and cannot be combined with --seed or --record"},
       {{"--replay", "a", "--keys", "k"}, "--keys, --replay and --plan cannot be combined"},
       {{"--soak", "1", "1", "--record", "r"},
-       "--dump-floors and --soak run on their own, without --keys, --replay, --plan or --record"},
+       "--dump-floors, --soak and --climb run on their own, without --keys, --replay, --plan or --record"},
+      {{"--climb", "4", "careful"}, ""},
+      {{"--climb", "4", "novice"}, ""},
+      {{"--climb", "4"}, "--climb needs a style, 'careful' or 'novice', after the seed"},
+      {{"--climb", "4", "brave"}, "--climb needs a style, 'careful' or 'novice', after the seed"},
+      {{"--climb", "4", "careful", "--soak", "1", "1"}, "--dump-floors, --soak and --climb cannot be combined"},
   };
   for (const Case& c : cases) {
     std::vector<char*> argv = {const_cast<char*>("vorlan")};

@@ -6,6 +6,7 @@
 #include "creatures/creature.h"
 #include "creatures/status.h"
 #include "display/window.h"
+#include "play/climb_autopilot.h"
 #include "shell/game_state.h"
 #include "world/location.h"
 #include "world/map_grid.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int kWallType = 1;
 constexpr int kClosedDoorType = 3;
 constexpr int kDefaultStairsTurns = 3000;
+constexpr int kDefaultClimbTurns = 200000;
 constexpr int kSettleFrames = 100;
 
 ScriptKey CharKey(char c) {
@@ -179,6 +181,9 @@ bool PlanParse(const std::string& text, Plan& plan, std::string& error) {
       if (goal == "stairs") {
         step.kind = PlanStep::kStairs;
         if (!(in >> turns)) turns = kDefaultStairsTurns;
+      } else if (goal == "climb") {
+        step.kind = PlanStep::kClimb;
+        if (!(in >> turns)) turns = kDefaultClimbTurns;
       } else if (goal == "new" || goal == "dev") {
         step.kind = PlanStep::kNewGame;
         step.titleEntry = goal == "new" ? 1 : 2;
@@ -262,6 +267,7 @@ class PlanFeeder {
         frames = 0;
         titleFrames = 0;
         chose = false;
+        if (s.kind == PlanStep::kClimb) ClimbReset(ClimbStyle::kCareful);
       }
       if (!StepDone(s)) {
         ++frames;
@@ -270,6 +276,9 @@ class PlanFeeder {
           key = s.keys[position++];
         } else if (s.kind == PlanStep::kNewGame) {
           key = NewGameKey(s.titleEntry);
+        } else if (s.kind == PlanStep::kClimb) {
+          key = ClimbKey();
+          chose = chose || gameMode == MODE_PLAY;
         } else if (s.kind == PlanStep::kChoose) {
           key = NamedKey(tower.stairsList.selected == s.titleEntry ? "<Enter>" : "<Down>");
         } else {
@@ -319,11 +328,14 @@ class PlanFeeder {
       return frames > 1000 || (gameMode == MODE_PLAY && creatures.At(playerIndex).lifeState == LIFE_ACTIVE);
     }
     if (s.kind == PlanStep::kChoose) return frames > 40 || gameMode != MODE_STAIRS;
+    // A climb ends on the victory or defeat screen of the game it played.
+    if (s.kind == PlanStep::kClimb && chose && (gameMode == MODE_VICTORY || gameMode == MODE_DEFEAT)) return true;
     // A hero who never gets a turn (stuck before a wall) must not hold the plan forever.
     if (frames > 20 * s.turns + 1000) return true;
     if (gameRecord.turns - startTurns >= s.turns) return true;
     // The menu, aiming and the quit question are the autopilot's to leave; the other screens
     // end the step.
+    if (s.kind == PlanStep::kClimb) return false;
     if (gameMode >= MODE_TITLE || gameMode == MODE_STAIRS) return true;
     if (s.kind != PlanStep::kStairs) return !AnyFoe();
     return tower.floor != startFloor || tower.locationId != startLocation || tower.stage != startStage;

@@ -30,9 +30,11 @@ extern bool autopilotHeals;
 // or until the hero is no longer in play or no monster is left), "auto choose SLOT" (on the magic stairs screen: select
 // the slot and enter it) and "auto new" / "auto dev" (unless the hero is in play: back to the
 // title from wherever the game stands and start a New Game / Dev. mode game), "heal on|off"
-// (whether the autopilot uses the wizard's health key). '#' starts a comment line.
+// (whether the autopilot uses the wizard's health key), "auto climb [TURNS]" (a careful climb
+// of a new normal game to its end: victory or death, or TURNS turns, 200000 by default).
+// '#' starts a comment line.
 struct PlanStep {
-  enum Kind { kKeys, kStairs, kFight, kWin, kChoose, kNewGame, kHeal } kind = kKeys;
+  enum Kind { kKeys, kStairs, kFight, kWin, kChoose, kNewGame, kHeal, kClimb } kind = kKeys;
   std::vector<ScriptKey> keys;
   int32_t turns = 0;
   int32_t titleEntry = 1;  // auto new: 1, auto dev: 2; auto choose: the slot

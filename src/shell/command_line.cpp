@@ -35,10 +35,10 @@ void CheckCombinations(CommandLine& cl) {
     cl.error = "--keys, --replay and --plan cannot be combined";
   } else if (!cl.replayFile.empty() && (cl.hasSeed || !cl.recordFile.empty())) {
     cl.error = "--replay takes its seed from the recording and cannot be combined with --seed or --record";
-  } else if ((cl.dumpFloors || cl.soak) && (sources > 0 || !cl.recordFile.empty())) {
-    cl.error = "--dump-floors and --soak run on their own, without --keys, --replay, --plan or --record";
-  } else if (cl.dumpFloors && cl.soak) {
-    cl.error = "--dump-floors and --soak cannot be combined";
+  } else if ((cl.dumpFloors || cl.soak || cl.climb) && (sources > 0 || !cl.recordFile.empty())) {
+    cl.error = "--dump-floors, --soak and --climb run on their own, without --keys, --replay, --plan or --record";
+  } else if (cl.dumpFloors + cl.soak + cl.climb > 1) {
+    cl.error = "--dump-floors, --soak and --climb cannot be combined";
   }
 }
 
@@ -90,6 +90,17 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       if (!WholeNumber(argc, argv, i, a, kMaxSoakFrames, v, cl.error)) return cl;
       cl.soak = true;
       cl.soakFrames = v;
+    } else if (std::strcmp(a, "--climb") == 0) {
+      if (!WholeNumber(argc, argv, i, a, 0xFFFFFFFFull, v, cl.error)) return cl;
+      cl.climbSeed = static_cast<uint32_t>(v);
+      const char* style = i + 1 < argc ? argv[i + 1] : "";
+      if (std::strcmp(style, "careful") != 0 && std::strcmp(style, "novice") != 0) {
+        cl.error = std::string("--climb needs a style, 'careful' or 'novice', after the seed");
+        return cl;
+      }
+      cl.climbNovice = style[0] == 'n';
+      cl.climb = true;
+      ++i;
     } else {
       cl.error = std::string("unknown option '") + a + "'";
       return cl;
@@ -104,6 +115,7 @@ const char* CommandLineUsage() {
          "              [--screenshot FILE] [--record FILE | --replay FILE] [--plan FILE]\n"
          "       vorlan --dump-floors SEED COUNT\n"
          "       vorlan --soak SEED FRAMES\n"
+         "       vorlan --climb SEED careful|novice\n"
          "  --windowed   play in a 1024 x 768 window instead of full screen\n"
          "  --headless   run without a display (tests, scripted play)\n"
          "  --seed N     seed the game's random generator with N, so a run can be repeated\n"
@@ -118,12 +130,17 @@ const char* CommandLineUsage() {
          "               turn T' and exit status 1 when the game no longer does what it did\n"
          "  --plan FILE  play from a plan: 'seed N', 'keys TOKENS...' and autopilot lines\n"
          "               'auto new', 'auto dev', 'auto stairs', 'auto choose SLOT',\n"
-         "               'auto fight TURNS', 'auto win TURNS', 'heal on/off' (tests/replays/*.plan)\n"
+         "               'auto fight TURNS', 'auto win TURNS', 'auto climb [TURNS]', 'heal on/off'\n"
+         "               (tests/replays/*.plan)\n"
          "  --dump-floors SEED COUNT\n"
          "               print the text maps and populations of COUNT floors a run builds from SEED\n"
          "  --soak SEED FRAMES\n"
          "               play FRAMES frames of random input, checking the game's invariants after\n"
          "               every frame; exit status 1 with the seed and frame of the first failure\n"
+         "  --climb SEED careful|novice\n"
+         "               play one New Game from SEED to its end with the careful climber or the\n"
+         "               novice, without drawing, and print one line: result, where it ended,\n"
+         "               floors, turns, level, seconds (tools/climb_table.sh runs many)\n"
          "\n"
          "Key script: tokens separated by white space; a line starting with '#' is a comment.\n"
          "  c            one printable character types it\n"

@@ -21,6 +21,9 @@ struct CommandLine {
   bool soak = false;           // --soak SEED FRAMES: random input with invariant checks
   uint32_t soakSeed = 0;
   uint64_t soakFrames = 0;
+  bool climb = false;          // --climb SEED STYLE: one climb by the autopilot, its summary printed
+  uint32_t climbSeed = 0;
+  bool climbNovice = false;    // STYLE "novice"; "careful" otherwise
   std::string error;  // set when the arguments could not be read
 };
 

@@ -13,6 +13,7 @@
 #include "foundation/game_path.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
+#include "play/climb_run.h"
 #include "shell/autopilot.h"
 #include "shell/command_line.h"
 #include "shell/floor_catalog.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     std::fputs(CommandLineUsage(), stdout);
     return 0;
   }
-  const bool windowless = cl.dumpFloors || cl.soak;
+  const bool windowless = cl.dumpFloors || cl.soak || cl.climb;
   if (!cl.headless && !windowless && !DisplayAvailable()) {
     std::fprintf(stderr,
                  "vorlan: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -130,6 +131,13 @@ int main(int argc, char** argv) {
     std::printf("soak seed %u: %s\n", cl.soakSeed, SoakSummary(report).c_str());
     WindowShutdown();
     return report.ok ? 0 : 1;
+  }
+  if (cl.climb) {
+    const ClimbResult result =
+        ClimbRun(cl.climbSeed, cl.climbNovice ? ClimbStyle::kNovice : ClimbStyle::kCareful, kClimbMaxTurns);
+    std::printf("%s\n", ClimbSummary(cl.climbSeed, result).c_str());
+    WindowShutdown();
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   LogPrintf("[Debug] Main\n");
   Main();

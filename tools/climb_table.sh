@@ -1,0 +1,95 @@
+#!/bin/sh
+# Measures the difficulty in the real game: the careful climber (vorlan --climb SEED careful)
+# plays seeds 1 to SEEDS for each pair of levelstart/levelprogress values, and the novice (who
+# only puts on his kit and fights what he meets) plays the same seeds; prints one table a pair:
+# victories, floors reached, deaths by location, turns and wall time per climb, and how often
+# the novice survives the Entrance.
+#
+# usage: tools/climb_table.sh [-b BUILD_DIR] [-n SEEDS] [-j JOBS] [START PROGRESS]...
+#   defaults: build, 200 seeds, 2 parallel processes (run at nice 10), the shipped pair.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+seeds=200
+jobs=2
+while getopts b:n:j: opt; do
+  case $opt in
+    b) build=$OPTARG ;;
+    n) seeds=$OPTARG ;;
+    j) jobs=$OPTARG ;;
+    *) sed -n 's/^# \{0,1\}//p' "$0" | sed -n '7,8p' >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
+game="$build/vorlan"
+if [ ! -x "$game" ]; then
+  echo "climb_table: no game at $game (build it first)" >&2
+  exit 1
+fi
+if [ $# -eq 0 ]; then
+  start=$(sed -n 's/^levelstart=//p' "$root/data/config.ini")
+  progress=$(sed -n 's/^levelprogress=//p' "$root/data/config.ini")
+  set -- "$start" "$progress"
+fi
+if [ $(($# % 2)) -ne 0 ]; then
+  echo "climb_table: give the values in pairs: START PROGRESS ..." >&2
+  exit 2
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One game folder per process: every climb writes the floor it builds into the folder.
+play() { # style start progress -> one summary line a seed, in seed order
+  style=$1
+  w=0
+  while [ $w -lt "$jobs" ]; do
+    dir="$work/game$w"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    cp -R "$root/data" "$dir/data"
+    printf '[test]\ngameid=0\n\n[difficulty]\nlevelstart=%s\nlevelprogress=%s\n' "$2" "$3" >"$dir/data/config.ini"
+    (
+      cd "$dir"
+      seed=$((w + 1))
+      while [ $seed -le "$seeds" ]; do
+        nice -n 10 "$game" --climb $seed "$style"
+        seed=$((seed + jobs))
+      done
+    ) >"$work/out$w" &
+    w=$((w + 1))
+  done
+  wait
+  cat "$work"/out* | sort -t= -k2 -n
+}
+
+while [ $# -ge 2 ]; do
+  began=$(date +%s)
+  play careful "$1" "$2" >"$work/careful"
+  play novice "$1" "$2" >"$work/novice"
+  ended=$(date +%s)
+  echo "levelstart=$1 levelprogress=$2, seeds 1 to $seeds, $jobs processes, $((ended - began)) s"
+  awk -v seeds="$seeds" '
+    FNR == 1 { file++ }
+    { for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+      where = $0; sub(/.*location=./, "", where); sub(/. floor=.*/, "", where) }
+    file == 2 { if (where != "Entrance") survived++; next }
+    { n++; turns += v["turns"]; secs += v["seconds"]; level += v["level"]; fall += v["fallbacks"]
+      floors[v["floors"]]++
+      if (v["result"] == "victory") won++
+      else if (v["result"] == "death") dead[where " " v["floor"]]++
+      else unfinished++ }
+    END {
+      printf "  careful climber: %d victories of %d (%.0f %%), %d unfinished; mean level at the end %.1f\n",
+        won, n, 100 * won / n, unfinished, level / n
+      printf "  turns per climb %.0f, wall time per climb %.2f s; fallbacks to the plain walker %d\n",
+        turns / n, secs / n, fall
+      printf "  floors reached:"
+      for (f = 1; f <= 16; f++) if (floors[f]) printf " %d:%d", f, floors[f]
+      printf "\n  deaths by location:"
+      for (d in dead) printf " %s:%d;", d, dead[d]
+      printf "\n  novice (kit on, fights what he meets): survived the Entrance in %d of %d (%.0f %%)\n",
+        survived, seeds, 100 * survived / seeds
+    }' "$work/careful" "$work/novice"
+  shift 2
+done
