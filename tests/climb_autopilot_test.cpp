@@ -4,7 +4,9 @@
 #include <string>
 
 #include "creatures/creature.h"
+#include "display/window.h"
 #include "items/container.h"
+#include "play/autoplay.h"
 #include "play/climb_run.h"
 #include "shell/autopilot.h"
 #include "shell/game_state.h"
@@ -87,6 +89,44 @@ TEST(ClimbAutopilot, PlanStepParsesWithAndWithoutTurns) {
   EXPECT_EQ(plan.steps[1].turns, 500);
   EXPECT_FALSE(PlanParse("auto climb 0\n", plan, error));
   EXPECT_EQ(error, "line 1: turns must be 1 to 1000000");
+}
+
+}  // namespace
+
+namespace {
+
+// --autoplay's keys: '+' and '-' change the pace within its bounds, any other key hands over
+// and is swallowed; a climber caught in a menu leaves it.
+TEST(Autoplay, PaceKeysAndHandingOver) {
+  TempGameFolder folder;
+  folder.CopyShipped("data");
+  HeadlessDriver driver;
+  driver.Start(4);
+  AutoplayStart();
+  ASSERT_TRUE(AutoplayActive());
+  EXPECT_DOUBLE_EQ(AutoplayPace(), kAutoplayPace);
+  auto press = [](char c) {
+    lastChar = c;
+    lastKey = 0;
+    AutoplayNext();
+  };
+  press('+');
+  EXPECT_DOUBLE_EQ(AutoplayPace(), kAutoplayPace * 1.5);
+  EXPECT_EQ(lastChar, 0) << "the pace key is not the game's";
+  for (int i = 0; i < 20; ++i) press('+');
+  EXPECT_DOUBLE_EQ(AutoplayPace(), kAutoplayPaceMax);
+  for (int i = 0; i < 20; ++i) press('-');
+  EXPECT_DOUBLE_EQ(AutoplayPace(), kAutoplayPaceMin);
+
+  // The player's New Game, then the menu the climber was in.
+  ASSERT_TRUE(driver.Play("<Down> <Enter> <Space>"));
+  ASSERT_EQ(gameMode, MODE_MENU);
+  press('x');
+  EXPECT_FALSE(AutoplayActive());
+  EXPECT_EQ(lastChar, 0);
+  EXPECT_EQ(lastKey, kVkEscape) << "back to play from the menu";
+  press('y');
+  EXPECT_EQ(lastChar, 'y') << "after the handover the keys are the player's";
 }
 
 }  // namespace

@@ -549,6 +549,7 @@ ScriptKey ClimbKey() {
     case MODE_VICTORY:
     case MODE_DEFEAT:
       memory.titleFrames = 0;
+      memory.floorKey = -1;  // the next climb's Entrance is a new floor
       return Key("<Space>");
     case MODE_QUIT_CONFIRM:
       return Key("n");

@@ -30,13 +30,13 @@ bool WholeNumber(int argc, char** argv, int& i, const char* name, unsigned long 
 
 // Options that each take over where the program's input comes from cannot be combined.
 void CheckCombinations(CommandLine& cl) {
-  const int sources = !cl.keysFile.empty() + !cl.replayFile.empty() + !cl.planFile.empty();
+  const int sources = !cl.keysFile.empty() + !cl.replayFile.empty() + !cl.planFile.empty() + cl.autoplay;
   if (sources > 1) {
-    cl.error = "--keys, --replay and --plan cannot be combined";
+    cl.error = "--keys, --replay, --plan and --autoplay cannot be combined";
   } else if (!cl.replayFile.empty() && (cl.hasSeed || !cl.recordFile.empty())) {
     cl.error = "--replay takes its seed from the recording and cannot be combined with --seed or --record";
   } else if ((cl.dumpFloors || cl.soak || cl.climb) && (sources > 0 || !cl.recordFile.empty())) {
-    cl.error = "--dump-floors, --soak and --climb run on their own, without --keys, --replay, --plan or --record";
+    cl.error = "--dump-floors, --soak and --climb run on their own, without --keys, --replay, --plan, --autoplay or --record";
   } else if (cl.dumpFloors + cl.soak + cl.climb > 1) {
     cl.error = "--dump-floors, --soak and --climb cannot be combined";
   }
@@ -90,6 +90,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       if (!WholeNumber(argc, argv, i, a, kMaxSoakFrames, v, cl.error)) return cl;
       cl.soak = true;
       cl.soakFrames = v;
+    } else if (std::strcmp(a, "--autoplay") == 0) {
+      cl.autoplay = true;
     } else if (std::strcmp(a, "--climb") == 0) {
       if (!WholeNumber(argc, argv, i, a, 0xFFFFFFFFull, v, cl.error)) return cl;
       cl.climbSeed = static_cast<uint32_t>(v);
@@ -112,7 +114,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 
 const char* CommandLineUsage() {
   return "usage: vorlan [--windowed] [--headless] [--seed N] [--keys FILE] [--dump-screen FILE]\n"
-         "              [--screenshot FILE] [--record FILE | --replay FILE] [--plan FILE]\n"
+         "              [--screenshot FILE] [--record FILE | --replay FILE] [--plan FILE] [--autoplay]\n"
          "       vorlan --dump-floors SEED COUNT\n"
          "       vorlan --soak SEED FRAMES\n"
          "       vorlan --climb SEED careful|novice\n"
@@ -132,6 +134,8 @@ const char* CommandLineUsage() {
          "               'auto new', 'auto dev', 'auto stairs', 'auto choose SLOT',\n"
          "               'auto fight TURNS', 'auto win TURNS', 'auto climb [TURNS]', 'heal on/off'\n"
          "               (tests/replays/*.plan)\n"
+         "  --autoplay   watch the careful climber play, one climb after another, about 10 actions\n"
+         "               a second; '+' and '-' change the pace, any other key gives you the game\n"
          "  --dump-floors SEED COUNT\n"
          "               print the text maps and populations of COUNT floors a run builds from SEED\n"
          "  --soak SEED FRAMES\n"

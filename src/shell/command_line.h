@@ -21,6 +21,7 @@ struct CommandLine {
   bool soak = false;           // --soak SEED FRAMES: random input with invariant checks
   uint32_t soakSeed = 0;
   uint64_t soakFrames = 0;
+  bool autoplay = false;       // --autoplay: the careful climber plays until a key is pressed
   bool climb = false;          // --climb SEED STYLE: one climb by the autopilot, its summary printed
   uint32_t climbSeed = 0;
   bool climbNovice = false;    // STYLE "novice"; "careful" otherwise

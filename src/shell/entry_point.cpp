@@ -13,6 +13,7 @@
 #include "foundation/game_path.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
+#include "play/autoplay.h"
 #include "play/climb_run.h"
 #include "shell/autopilot.h"
 #include "shell/command_line.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   LogPrintf("[Debug] Main\n");
+  if (cl.autoplay) AutoplayStart();
   Main();
   int status = 0;
   if (ReplayActive()) {

@@ -18,6 +18,7 @@
 #include "script/dialogue.h"
 #include "shell/config_file.h"
 #include "shell/autopilot.h"
+#include "play/autoplay.h"
 #include "shell/game_state.h"
 #include "shell/headless_driver.h"
 #include "shell/message_log.h"
@@ -261,6 +262,8 @@ int Main() {
       if (!PlanNext()) break;
     } else if (ProgramKeyScriptActive() && lastKey != kVkF12) {
       if (!ProgramKeyScriptNext()) break;
+    } else if (AutoplayActive() && lastKey != kVkF12) {
+      AutoplayNext();
     } else {
       IdlePump();
     }
