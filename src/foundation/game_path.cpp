@@ -11,6 +11,8 @@
 
 namespace {
 
+std::string gameFilesFolder;
+
 bool Exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
@@ -86,4 +88,15 @@ std::string FindGameFolder(const char* argv0) {
     dir = dir.substr(0, cut);
   }
   return std::string();
+}
+
+const std::string& GameFilesFolder() { return gameFilesFolder; }
+
+void SetGameFilesFolder(const std::string& folder) { gameFilesFolder = folder; }
+
+std::string GameFilePath(const char* name) {
+  std::string given = name != nullptr ? name : "";
+  if (gameFilesFolder.empty()) return given;
+  size_t cut = given.find_last_of("/\\");
+  return gameFilesFolder + "/" + (cut == std::string::npos ? given : given.substr(cut + 1));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The game folder and file names that differ only in letter case.
+// The game folder, the folder of the game's own written files, and file names that differ
+// only in letter case.
 #include <string>
 
 // Resolves a relative path against what exists, ignoring letter case component by component.
@@ -9,3 +10,15 @@ std::string ResolvePath(const char* name);
 // Finds the game folder: the working directory when it holds "data", otherwise the folder of
 // the executable or its parent that holds one. Returns an empty string when there is none.
 std::string FindGameFolder(const char* argv0);
+
+// Where the game's own written files live (Log.txt, config.ini, temp.txt, saved games, scores).
+// Empty for a portable game folder: they sit in the game folder, the working directory, under
+// their usual names. Otherwise the player's folder (an absolute path, e.g.
+// ~/.local/share/vorlan-didir), used for an installed or unwritable game folder.
+const std::string& GameFilesFolder();
+void SetGameFilesFolder(const std::string& folder);
+
+// The path of one of the game's own written files, named as in a portable game folder
+// ("Log.txt", "data/config.ini", "Data/temp.txt", "scores.txt"): unchanged there, or its last
+// component inside the player's folder.
+std::string GameFilePath(const char* name);

@@ -27,7 +27,7 @@ void LogWrite(const char* text) {
   if (text == nullptr) return;
   size_t len = std::strlen(text);
   bool addNewline = len == 0 || text[len - 1] != '\n';
-  std::string path = ResolvePath("Log.txt");
+  std::string path = ResolvePath(GameFilePath("Log.txt").c_str());
   // Opened and closed around every line so the log is complete if the program dies.
   FILE* f = std::fopen(path.c_str(), logWritten ? "a" : "w");
   if (f == nullptr) return;

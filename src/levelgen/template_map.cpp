@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/file_rw.h"
+#include "foundation/game_path.h"
 #include "foundation/log.h"
 
 MapRandom mapRandom;
@@ -19,9 +20,9 @@ namespace {
 const char* const kTemplateFile = "Data/GenMap.txt";
 const char* const kTextMapFile = "Data/temp.txt";
 
-// Where the floor map is kept: beside the game, or in the system's temporary folder once the
-// game folder turned out not to be writable (a read-only install still plays).
-std::string textMapPath = kTextMapFile;
+// Where the floor map is kept: with the game's own files, or in the system's temporary folder
+// once that folder turned out not to be writable (a read-only install still plays).
+std::string textMapPath;
 bool textMapElsewhere = false;
 
 void RemoveFloorElsewhere() {
@@ -30,7 +31,8 @@ void RemoveFloorElsewhere() {
 
 void WriteTextMap(const char* bytes, int size) {
   if (!textMapElsewhere) {
-    if (FileOpenWrite(kTextMapFile)) {
+    textMapPath = GameFilePath(kTextMapFile);
+    if (FileOpenWrite(textMapPath.c_str())) {
       FileWrite(bytes, size);
       FileClose();
       return;
@@ -41,8 +43,8 @@ void WriteTextMap(const char* bytes, int size) {
     textMapElsewhere = true;
     textMapPath = (dir / ("vorlan-floor-" + std::to_string(::getpid()) + ".txt")).string();
     std::atexit(RemoveFloorElsewhere);
-    LogPrintf("[lgBuildTemplateMap] '%s' cannot be written; floors are kept in '%s'\n", kTextMapFile,
-              textMapPath.c_str());
+    LogPrintf("[lgBuildTemplateMap] '%s' cannot be written; floors are kept in '%s'\n",
+              GameFilePath(kTextMapFile).c_str(), textMapPath.c_str());
   }
   if (FileOpenWrite(textMapPath.c_str())) {
     FileWrite(bytes, size);
@@ -139,7 +141,7 @@ void lgBuildTemplateMap(int seed) {
       LogPrintf("[lgBuildTemplateMap] '%s' has %d characters that are no map symbol; they are laid as floor\n",
                 kTemplateFile, strange);
     }
-  } else if (FileExists(textMapPath.c_str())) {
+  } else if (FileExists(lgTextMapFile())) {
     // The floor built last is loaded again.
     return;
   }
@@ -209,4 +211,7 @@ void lgBuildTemplateMap(int seed) {
   WriteTextMap(out, sizeof out);
 }
 
-const char* lgTextMapFile() { return textMapPath.c_str(); }
+const char* lgTextMapFile() {
+  if (!textMapElsewhere) textMapPath = GameFilePath(kTextMapFile);
+  return textMapPath.c_str();
+}

@@ -39,8 +39,8 @@ void lgPlaceLink(int direction, int seam, int lowerRow, char* grid);
 // Builds the map with the given seed and writes "Data/temp.txt" (20 lines of 80 characters,
 // each ended by one byte 10).
 void lgBuildTemplateMap(int seed);
-// The floor map the builder wrote last: "Data/temp.txt", or a file in the system's temporary
-// folder when the game folder cannot be written.
+// The floor map the builder wrote last: "Data/temp.txt" (temp.txt in the player's folder), or a
+// file in the system's temporary folder when neither can be written.
 const char* lgTextMapFile();
 // Builds and loads the level of the location, places its exit stairs and sets the
 // population parameters.

@@ -10,6 +10,7 @@
 #include "display/text_art.h"
 #include "display/text_screen.h"
 #include "display/window.h"
+#include "foundation/game_path.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "items/container.h"
@@ -281,7 +282,7 @@ void InitGame() {
   LogPrintf("[InitGame] Compilation: %s %s", __DATE__, __TIME__);
   LogPrintf("[InitGame] Debug level: %d", 1);
   LogPrintf("[InitGame] Load 'config.ini'");
-  SetFile("data/config.ini");
+  SetFile(GameFilePath("data/config.ini").c_str());
   SetSection("test");
   gameId = GetInt("gameid") + 1;
   SetInt("gameid", gameId);
@@ -304,7 +305,7 @@ void NewGame() {
   creatures.Clear();
   ResetEnergy();
   LogPrintf("[NewGame] Load 'config.ini'");
-  SetFile("data/config.ini");
+  SetFile(GameFilePath("data/config.ini").c_str());
   SetSection("difficulty");
   levelStart = GetInt("levelstart");
   levelProgress = GetInt("levelprogress");
