@@ -12,6 +12,8 @@
 namespace {
 
 std::string gameFilesFolder;
+bool gameFilesWritable = true;
+int gameFilesRun = 1;
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -67,9 +69,8 @@ std::string ResolvePath(const char* name) {
   return out;
 }
 
-std::string FindGameFolder(const char* argv0) {
-  char cwd[PATH_MAX];
-  if (::getcwd(cwd, sizeof cwd) != nullptr && IsDirectory(std::string(cwd) + "/data")) return cwd;
+std::string FindGameFolder(const char* argv0, bool* installed) {
+  if (installed != nullptr) *installed = false;
   std::string exe;
   char buf[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -79,11 +80,22 @@ std::string FindGameFolder(const char* argv0) {
   } else if (argv0 != nullptr && ::realpath(argv0, buf) != nullptr) {
     exe = buf;
   }
-  if (exe.empty()) return std::string();
-  std::string dir = exe.substr(0, exe.find_last_of('/'));
+  std::string dir = exe.empty() ? std::string() : exe.substr(0, exe.find_last_of('/'));
+  // The install layout wins over the working directory: an installed game never plays a stray
+  // "data" folder of wherever it was started from.
+  size_t cut = dir.find_last_of('/');
+  if (cut != std::string::npos && dir.compare(cut, std::string::npos, "/games") == 0) {
+    std::string shared = dir.substr(0, cut) + "/share/games/vorlan-didir";
+    if (IsDirectory(shared + "/data")) {
+      if (installed != nullptr) *installed = true;
+      return shared;
+    }
+  }
+  char cwd[PATH_MAX];
+  if (::getcwd(cwd, sizeof cwd) != nullptr && IsDirectory(std::string(cwd) + "/data")) return cwd;
   for (int up = 0; up < 2 && !dir.empty(); ++up) {
     if (IsDirectory(dir + "/data")) return dir;
-    size_t cut = dir.find_last_of('/');
+    cut = dir.find_last_of('/');
     if (cut == std::string::npos || cut == 0) break;
     dir = dir.substr(0, cut);
   }
@@ -94,9 +106,19 @@ const std::string& GameFilesFolder() { return gameFilesFolder; }
 
 void SetGameFilesFolder(const std::string& folder) { gameFilesFolder = folder; }
 
+bool GameFilesWritable() { return gameFilesWritable; }
+
+void SetGameFilesWritable(bool writable) { gameFilesWritable = writable; }
+
+void SetGameFilesRun(int run) { gameFilesRun = run > 1 ? run : 1; }
+
 std::string GameFilePath(const char* name) {
   std::string given = name != nullptr ? name : "";
   if (gameFilesFolder.empty()) return given;
   size_t cut = given.find_last_of("/\\");
-  return gameFilesFolder + "/" + (cut == std::string::npos ? given : given.substr(cut + 1));
+  std::string base = cut == std::string::npos ? given : given.substr(cut + 1);
+  // Each running game keeps its own log and floor map; the settings, saves and scores are shared.
+  if (gameFilesRun > 1 && (::strcasecmp(base.c_str(), "Log.txt") == 0 || ::strcasecmp(base.c_str(), "temp.txt") == 0))
+    base = base.substr(0, base.size() - 4) + "-" + std::to_string(gameFilesRun) + ".txt";
+  return gameFilesFolder + "/" + base;
 }

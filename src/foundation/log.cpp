@@ -24,7 +24,7 @@ int LogErrorBoxCount() { return errorBoxCount; }
 void LogSetErrorBoxHook(ErrorBoxHook hook) { errorBoxHook = hook; }
 
 void LogWrite(const char* text) {
-  if (text == nullptr) return;
+  if (text == nullptr || !GameFilesWritable()) return;
   size_t len = std::strlen(text);
   bool addNewline = len == 0 || text[len - 1] != '\n';
   std::string path = ResolvePath(GameFilePath("Log.txt").c_str());

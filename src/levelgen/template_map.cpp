@@ -32,7 +32,7 @@ void RemoveFloorElsewhere() {
 void WriteTextMap(const char* bytes, int size) {
   if (!textMapElsewhere) {
     textMapPath = GameFilePath(kTextMapFile);
-    if (FileOpenWrite(textMapPath.c_str())) {
+    if (GameFilesWritable() && FileOpenWrite(textMapPath.c_str())) {
       FileWrite(bytes, size);
       FileClose();
       return;

@@ -148,7 +148,8 @@ int GetInt(const char* key) {
 }
 
 void SetInt(const char* key, int value) {
-  if (key == nullptr || configFile.fileName.empty()) return;
+  // With nowhere to write (an installed game without a player's folder) the settings are only read.
+  if (key == nullptr || configFile.fileName.empty() || !GameFilesWritable()) return;
   std::string path = ResolvePath(configFile.fileName.c_str());
   std::vector<std::string> lines;
   bool hadFile = ReadLines(path, lines);
@@ -200,8 +201,9 @@ void SetInt(const char* key, int value) {
       lines.push_back(newLine);
     }
   }
-  // Written beside the old file and renamed over it, so a failed write never leaves half a file.
-  std::string temp = path + ".tmp";
+  // Written beside the old file and renamed over it, so a failed write never leaves half a file;
+  // the name is this program's own, as two games may save at once.
+  std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (f == nullptr) {
     Complain(path, std::string("cannot be written (") + std::strerror(errno) + "); the settings are not saved");

@@ -12,6 +12,7 @@
 #include "display/window.h"
 #include "foundation/game_path.h"
 #include "foundation/log.h"
+#include "foundation/player_folder.h"
 #include "foundation/random.h"
 #include "play/autoplay.h"
 #include "play/climb_run.h"
@@ -30,6 +31,24 @@ std::string AbsolutePath(const std::string& name) {
   char cwd[PATH_MAX];
   if (::getcwd(cwd, sizeof cwd) == nullptr) return name;
   return std::string(cwd) + "/" + name;
+}
+
+// The game's own files go to the player's folder; without one the game plays on, keeping none.
+void UsePlayerFolder(const std::string& folder, bool installed) {
+  const PlayerFolderSetup setup = PlayerFolderOpen("data/config.ini");
+  const std::string game = installed ? "the game is installed in " + folder
+                                     : "the game folder " + folder + " cannot be written";
+  if (!setup.ok) {
+    SetGameFilesWritable(false);
+    std::fprintf(stderr,
+                 "vorlan: %s and the player's folder cannot be made or written (%s): there is no Log.txt, the "
+                 "start count is not saved and floors are built in the system's temporary folder; the game "
+                 "plays on\n",
+                 game.c_str(), setup.why.c_str());
+  } else if (setup.made || !installed) {
+    std::fprintf(stderr, "vorlan: %s; the game's own files (Log.txt, config.ini, temp.txt) are kept in %s\n",
+                 game.c_str(), setup.path.c_str());
+  }
 }
 
 }  // namespace
@@ -95,20 +114,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string folder = FindGameFolder(argc > 0 ? argv[0] : nullptr);
+  bool installed = false;
+  std::string folder = FindGameFolder(argc > 0 ? argv[0] : nullptr, &installed);
   if (folder.empty() || ::chdir(folder.c_str()) != 0) {
     std::fprintf(stderr,
                  "vorlan: no game folder found: neither the working directory nor the program's folder "
                  "or its parent holds a 'data' folder\n");
     return 1;
   }
-  if (::access(".", W_OK) != 0 || ::access("data", W_OK) != 0) {
-    // A read-only install still plays; the player should know what is not kept.
-    std::fprintf(stderr,
-                 "vorlan: the game folder %s cannot be written: there is no Log.txt, the start count is not "
-                 "saved and floors are built in the system's temporary folder; the game plays on\n",
-                 folder.c_str());
-  }
+  // An installed game is never written, even by root; nor is a folder the player cannot write.
+  if (installed || ::access(".", W_OK) != 0 || ::access("data", W_OK) != 0) UsePlayerFolder(folder, installed);
   if (cl.hasSeed) RandomSeed(cl.seed);
   if (cl.dumpFloors) {
     std::fputs(DumpFloors(cl.dumpSeed, static_cast<int>(cl.dumpCount)).c_str(), stdout);

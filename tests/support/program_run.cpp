@@ -15,11 +15,13 @@ std::string ProgramPath() {
   return path.substr(0, path.rfind('/') + 1) + "vorlan";
 }
 
-ProgramResult RunProgram(const std::string& folder, const std::string& arguments, bool asOtherUser) {
+ProgramResult RunProgram(const std::string& folder, const std::string& arguments, bool asOtherUser,
+                         const std::string& environment, const std::string& program) {
   std::string user = asOtherUser && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  std::string env = environment.empty() ? "" : "env " + environment + " ";
   std::string errFile = folder + "/program-stderr.txt";
-  std::string command = "cd '" + folder + "' && " + user + "timeout -s KILL 120 '" + ProgramPath() + "' " + arguments +
-                        " 2>'" + errFile + "'";
+  std::string command = "cd '" + folder + "' && " + user + env + "timeout -s KILL 120 '" +
+                        (program.empty() ? ProgramPath() : program) + "' " + arguments + " 2>'" + errFile + "'";
   int code = std::system(command.c_str());
   ProgramResult result;
   std::ifstream in(errFile);

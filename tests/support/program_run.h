@@ -13,4 +13,7 @@ struct ProgramResult {
 
 // Runs "vorlan ARGUMENTS" in folder with a time limit of two minutes. With asOtherUser a run
 // by root drops to an unprivileged user, so file permissions bite as they do for players.
-ProgramResult RunProgram(const std::string& folder, const std::string& arguments, bool asOtherUser = false);
+// environment holds env(1) arguments ("HOME=/x -u XDG_DATA_HOME"); program names the program
+// to run when it is not the one beside the tests.
+ProgramResult RunProgram(const std::string& folder, const std::string& arguments, bool asOtherUser = false,
+                         const std::string& environment = "", const std::string& program = "");
