@@ -1,21 +1,36 @@
 # make run: build and start the game.  make test: build and run every test, plain and sanitized,
 # the real window under a virtual X display, and a short run of every fuzz target.
+# make install [PREFIX=...]: install the game.  make package: build a Debian package.
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: run test build deps bench bench-smoke clean
+.PHONY: run test build deps test-deps install package bench bench-smoke clean
 
+# What building and playing need; the tests' toolchain comes with test-deps.
 deps:
 	@bash scripts/install-deps.sh
+
+test-deps:
+	@bash scripts/install-deps.sh --test
 
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS)
 
+# The build folder is a game folder of its own (the program and a copy of data/), so playing
+# leaves the checkout as it was. File names in ARGS are taken from the build folder.
 run: build
-	./build/vorlan $(ARGS)
+	cd build && ./vorlan $(ARGS)
 
-test: deps
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# Leaves build/vorlan-didir_<version>_<arch>.deb.
+package: build
+	cd build && cpack -G DEB
+
+test: test-deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
@@ -29,7 +44,7 @@ test: deps
 	cmake --build build-fuzz -j $(JOBS)
 	bash fuzz/run.sh build-fuzz 20
 
-bench: build
+bench: test-deps build
 	./build/vorlan_bench
 
 # Every benchmark once, briefly: proves they build and run, measures nothing.
