@@ -220,13 +220,15 @@ TEST_F(DamagedFiles, AReadOnlyGameFolderSaysSoAndStillPlays) {
     all.push_back(it->path());
   for (const fs::path& p : all) fs::permissions(p, fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write), ec);
 
+  // Nor can a player's folder be made: the game keeps no file at all.
   ProgramResult run = RunProgram(folder.Path(),
                                  "--headless --seed 7 --keys keys.txt --dump-screen " + outside.Path() + "/dump.txt",
-                                 true);
+                                 true, "-u XDG_DATA_HOME HOME=/nonexistent/home");
   for (const fs::path& p : all) fs::permissions(p, fs::perms::owner_write, fs::perm_options::add, ec);
   ASSERT_TRUE(run.finished) << "the game hung";
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("cannot be written"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot be written and the player's folder cannot be made or written"), std::string::npos)
+      << run.err;
   EXPECT_FALSE(fs::exists(folder.Path() + "/Log.txt"));
   // A real floor: the status bar, the hero and the walls he has seen.
   std::string dump = outside.ReadFile("dump.txt");
