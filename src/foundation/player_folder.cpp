@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/game_path.h"
+#include "foundation/safe_write.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ bool MakeFolders(const std::string& path, std::string& why) {
 }
 
 bool ReadSmallFile(const std::string& path, std::string& text) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMostConfigBytes;
@@ -54,35 +55,16 @@ bool ReadSmallFile(const std::string& path, std::string& text) {
   return ok;
 }
 
-// Writes a new file beside the final name and links it there, so a half-written copy is never
-// seen and a copy made meanwhile by another game is never replaced. A shipped file that cannot
-// be read is no fault here: the player's settings then start empty, as a game folder's would.
+// A shipped file that cannot be read is no fault here: the player's settings then start empty,
+// as a game folder's would.
 bool CopyConfigOnce(const std::string& from, const std::string& to, std::string& why) {
   struct stat st;
   if (::lstat(to.c_str(), &st) == 0) return true;
   std::string text;
   if (!ReadSmallFile(from, text)) return true;
-  std::string temp = to + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    why = to + ": " + std::strerror(errno);
-    return false;
-  }
-  ::fchmod(fd, 0644);
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  int saved = ok ? 0 : errno;
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::link(temp.c_str(), to.c_str()) != 0 && errno != EEXIST) ok = false;
-  if (!ok && saved == 0) saved = errno;
-  ::unlink(temp.c_str());
-  if (!ok) why = to + ": " + std::strerror(saved != 0 ? saved : EIO);
-  return ok;
+  if (SafeWriteWholeFile(to, text, SafeFile::kReplace, why)) return true;
+  why = "'" + to + "' " + why;
+  return false;
 }
 
 // The first run number whose log no running game holds; the lock lives as long as the program.
