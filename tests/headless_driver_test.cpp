@@ -50,10 +50,19 @@ TEST(KeyScript, TokensNamesShiftRepeatsAndComments) {
   }
 }
 
+TEST(KeyScript, RepeatCountsReadAlikeWhateverTheirLeadingZeros) {
+  for (const char* script : {"<Down>*2", "<Down>*02", "<Down>*0000002", "<Down>*00000000000000002"}) {
+    std::vector<ScriptKey> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript(script, keys, error)) << script << ": " << error;
+    EXPECT_EQ(keys.size(), 2u) << script;
+  }
+}
+
 TEST(KeyScript, BadTokensNameTheirLine) {
   struct Case {
-    const char* script;
-    const char* error;
+    std::string script;
+    std::string error;
   };
   const Case cases[] = {
       {"a <Nope>", "line 1: unknown token '<Nope>'"},
@@ -66,6 +75,10 @@ TEST(KeyScript, BadTokensNameTheirLine) {
       {"<Up>*0", "line 1: bad repeat count in '<Up>*0' (1 to 1000000)"},
       {"<Up>*99999999999", "line 1: bad repeat count in '<Up>*99999999999' (1 to 1000000)"},
       {"\xe9", "line 1: unknown token '\xe9'"},
+      {"<Up>*000000000", "line 1: bad repeat count in '<Up>*000000000' (1 to 1000000)"},
+      // A long token is quoted cut, so a huge one does not make a huge message.
+      {"<" + std::string(5000, 'x') + ">", "line 1: unknown token '<" + std::string(39, 'x') + "...'"},
+      {"\x1b[2J", "line 1: unknown token '?[2J'"},
       {"a*1000000 b*1000000 c*1000000 d*1000000 e*1000000 f*1000000 g*1000000 h*1000000 i*1000000\n"
        "j*1000000 k*1",
        "line 2: the script is longer than 10000000 keys"},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/safe_write.h"
 #include "shell/command_line.h"
 #include "shell/game_state.h"
 #include "shell/recording.h"
@@ -120,6 +121,92 @@ TEST(ReplayCheck, TamperedRecordingsDivergeWhereTheyWereChanged) {
   }
 }
 
+TEST(ReplayCheck, CutRecordingsNeverMatch) {
+  std::string text;
+  std::string why;
+  {
+    TempGameFolder folder;
+    folder.CopyShipped("tests/replays/wizard_keys.rec");
+    text = folder.ReadFile("tests/replays/wizard_keys.rec");
+  }
+  ASSERT_GT(text.size(), 1000u);
+  const size_t endLine = text.rfind("end ");
+  ASSERT_NE(endLine, std::string::npos);
+  // Cuts at line ends and inside lines, the last one just before the end line: a cut file is
+  // refused or its replay fails, never matched.
+  std::vector<size_t> cuts = {endLine / 3, endLine * 2 / 3};
+  for (int i = 1; i <= 3; ++i) cuts.push_back(text.rfind('\n', endLine * static_cast<size_t>(i) / 4) + 1);
+  cuts.push_back(endLine);
+  for (size_t cut : cuts) {
+    Recording r;
+    std::string error;
+    if (!RecordingParse(text.substr(0, cut), r, error)) continue;
+    TempGameFolder folder;
+    folder.CopyShipped("data");
+    std::string message;
+    EXPECT_FALSE(ReplayInChild(r, message)) << "cut at byte " << cut;
+    EXPECT_EQ(message.find("matched"), std::string::npos) << "cut at byte " << cut << ": " << message;
+    if (cut == endLine) {
+      EXPECT_EQ(message, "the recording is incomplete (it has no end line): 1301 frames played");
+    }
+  }
+  // The end line's turn count is checked too.
+  Recording r;
+  std::string error;
+  ASSERT_TRUE(RecordingParse(text, r, error)) << error;
+  r.endTurns += 1;
+  TempGameFolder folder;
+  folder.CopyShipped("data");
+  std::string message;
+  EXPECT_FALSE(ReplayInChild(r, message));
+  EXPECT_EQ(message.rfind("replay diverged at the end: the recording ends at turn", 0), 0u) << message;
+}
+
+TEST(ReplayCheck, ForgedValuesAreKeptToWhatAWindowReports) {
+  Recording r;
+  std::string error;
+  ASSERT_TRUE(RecordingParse("VORLAN-RECORDING 1\nseed 1\nm -2147483648 2147483647 -2147483648 99999 -1\n.\n"
+                             "m 1023 767 85 33 31\n.\nend 2 0 0\n",
+                             r, error))
+      << error;
+  ASSERT_EQ(r.frames.size(), 2u);
+  const RecordedFrame& f = r.frames[0];
+  EXPECT_EQ(f.mouseX, 0);
+  EXPECT_EQ(f.mouseY, 767);
+  EXPECT_EQ(f.cellX, 0);
+  EXPECT_EQ(f.cellY, 767);
+  EXPECT_EQ(f.buttons, 31);
+  EXPECT_EQ(r.frames[1].mouseX, 1023);  // real values pass unchanged
+  EXPECT_EQ(r.frames[1].cellX, 85);
+
+  std::string many = "VORLAN-RECORDING 1\nseed 1\n";
+  for (int i = 0; i < 2000001; ++i) many += ".\n";
+  EXPECT_FALSE(RecordingParse(many, r, error));
+  EXPECT_EQ(error, "line 2000003: more than 2000000 frames");
+}
+
+TEST(RecordingFile, ARecordingThatCannotBeWrittenWholeIsNotKept) {
+  TempGameFolder folder;
+  std::string error;
+  ASSERT_TRUE(RecordingStart("whole.rec", 5, error)) << error;
+  for (int i = 0; i < 3; ++i) {
+    RecordingBeforeFrame();
+    RecordingAfterFrame(1);
+  }
+  EXPECT_TRUE(RecordingFinish());
+  EXPECT_NE(folder.ReadFile("whole.rec").find("\nend 3 "), std::string::npos);
+
+  SafeWriteFailAfter(4096);  // the disk fills up during the run
+  ASSERT_TRUE(RecordingStart("cut.rec", 5, error)) << error;
+  for (int i = 0; i < 5000; ++i) {
+    RecordingBeforeFrame();
+    RecordingAfterFrame(1);
+  }
+  EXPECT_FALSE(RecordingFinish());
+  SafeWriteFailAfter(-1);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/cut.rec"));
+}
+
 TEST(ReplayCheck, DamagedRecordingsAreRefusedWithTheirLine) {
   struct Case {
     const char* text;
@@ -140,6 +227,7 @@ TEST(ReplayCheck, DamagedRecordingsAreRefusedWithTheirLine) {
       {"VORLAN-RECORDING 1\nseed 1\n.\nend 2 0 0\n", "line 4: the end line's frame count does not match"},
       {"VORLAN-RECORDING 1\nseed 1\nend 0 0 0\n.\n", "line 4: entries after the end line"},
       {"VORLAN-RECORDING 1\nseed 1\nwhat\n", "line 3: unknown entry 'what'"},
+      {"VORLAN-RECORDING 1\nseed 1\nend 0 -1 0\n", "line 3: bad end line"},
   };
   for (const Case& c : cases) {
     Recording r;

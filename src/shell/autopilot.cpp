@@ -6,6 +6,7 @@
 #include "creatures/creature.h"
 #include "creatures/status.h"
 #include "display/window.h"
+#include "foundation/user_file.h"
 #include "play/climb_autopilot.h"
 #include "shell/game_state.h"
 #include "world/location.h"
@@ -139,8 +140,12 @@ ScriptKey AutopilotKey(AutopilotGoal goal) {
   return CharKey('5');
 }
 
+// A plan is read whole into memory; a file of short lines must not take gigabytes.
+constexpr size_t kMaxPlanSteps = 1000000;
+
 bool PlanParse(const std::string& text, Plan& plan, std::string& error) {
   Plan p;
+  size_t keyCount = 0;  // the cap on keys holds for the whole plan, not each line
   std::istringstream lines(text);
   std::string line;
   int lineNumber = 0;
@@ -166,7 +171,8 @@ bool PlanParse(const std::string& text, Plan& plan, std::string& error) {
       std::string rest;
       std::getline(in, rest);
       std::string why;
-      if (!ParseKeyScript(rest, step.keys, why)) return fail(why.substr(why.find(':') + 2));
+      if (!ParseKeyScript(rest, step.keys, why, keyCount)) return fail(why.substr(why.find(':') + 2));
+      keyCount += step.keys.size();
       step.kind = PlanStep::kKeys;
     } else if (word == "heal") {
       std::string value;
@@ -198,13 +204,14 @@ bool PlanParse(const std::string& text, Plan& plan, std::string& error) {
         step.kind = goal == "fight" ? PlanStep::kFight : PlanStep::kWin;
         if (!(in >> turns)) return fail("'auto " + goal + "' needs a number of turns");
       } else {
-        return fail("unknown goal '" + goal + "'");
+        return fail("unknown goal '" + QuoteWord(goal) + "'");
       }
       if (turns < 1 || turns > 1000000) return fail("turns must be 1 to 1000000");
       step.turns = static_cast<int32_t>(turns);
     } else {
-      return fail("unknown entry '" + word + "'");
+      return fail("unknown entry '" + QuoteWord(word) + "'");
     }
+    if (p.steps.size() >= kMaxPlanSteps) return fail("the plan has more than " + std::to_string(kMaxPlanSteps) + " steps");
     p.steps.push_back(std::move(step));
   }
   plan = std::move(p);
@@ -213,11 +220,11 @@ bool PlanParse(const std::string& text, Plan& plan, std::string& error) {
 
 bool PlanLoad(const char* fileName, Plan& plan, std::string& error) {
   std::string text;
-  if (!ReadUserFile(fileName, text)) {
-    error = std::string("cannot read the plan '") + fileName + "'";
+  std::string why;
+  if (!ReadUserFile(fileName, text, why)) {
+    error = std::string("the plan '") + fileName + "' " + why;
     return false;
   }
-  std::string why;
   if (!PlanParse(text, plan, why)) {
     error = std::string("plan '") + fileName + "', " + why;
     return false;

@@ -157,15 +157,16 @@ int main(int argc, char** argv) {
   }
   LogPrintf("[Debug] Main\n");
   if (cl.autoplay) AutoplayStart();
-  Main();
-  int status = 0;
+  int status = Main();
   if (ReplayActive()) {
     const bool matched = ReplayFinish();
     std::fprintf(matched ? stdout : stderr, "%s\n", ReplayMessage().c_str());
-    status = matched ? 0 : 1;
+    if (!matched) status = 1;
   }
-  if (!screenshot.empty() && !EDSaveBMP(kSurfaceScreen, screenshot.c_str()))
+  if (!screenshot.empty() && !EDSaveBMP(kSurfaceScreen, screenshot.c_str())) {
     std::fprintf(stderr, "vorlan: the screenshot could not be written to %s\n", screenshot.c_str());
+    status = 1;
+  }
   LogPrintf("[Debug] The End\n");
   WindowShutdown();
   return status;

@@ -245,10 +245,7 @@ int MainFrame(bool render) {
 int Main() {
   InitGame();
   // A replay supplies every frame's input, the first one included.
-  if (ReplayActive() && !ReplayBeforeFrame()) {
-    ProgramFinish();
-    return 0;
-  }
+  if (ReplayActive() && !ReplayBeforeFrame()) return ProgramFinish() ? 0 : 1;
   for (;;) {
     RecordingBeforeFrame();
     const int result = MainFrame(true);
@@ -271,9 +268,9 @@ int Main() {
     ++frameCounter;
     if (lastKey == kVkF12) break;
   }
-  RecordingFinish();
-  ProgramFinish();
-  return 0;
+  const bool recorded = RecordingFinish();
+  const bool dumped = ProgramFinish();
+  return recorded && dumped ? 0 : 1;
 }
 
 void InitGame() {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's frame loop, the start of a run and the play frame with its turn machine.
 
-// The whole program after start-up; returns when the player leaves the game.
+// The whole program after start-up; returns when the player leaves the game: 0, or 1 when a
+// requested output (recording, screen dump) could not be written.
 int Main();
 void InitGame();
 void NewGame();

@@ -2,17 +2,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "display/text_screen.h"
 #include "display/window.h"
 #include "foundation/random.h"
+#include "foundation/safe_write.h"
+#include "foundation/user_file.h"
 #include "shell/game_main.h"
 #include "shell/game_state.h"
 
@@ -174,7 +175,7 @@ bool ParseKeyToken(const std::string& token, ScriptKey& key) {
   return ParseName(name, false, key);
 }
 
-bool ParseKeyScript(const std::string& text, std::vector<ScriptKey>& keys, std::string& error) {
+bool ParseKeyScript(const std::string& text, std::vector<ScriptKey>& keys, std::string& error, size_t keysBefore) {
   std::vector<ScriptKey> parsed;
   std::istringstream lines(text);
   std::string line;
@@ -194,20 +195,22 @@ bool ParseKeyScript(const std::string& text, std::vector<ScriptKey>& keys, std::
           token.find_first_not_of("0123456789", star + 1) == std::string::npos) {
         body = token.substr(0, star);
         std::string count = token.substr(star + 1);
+        // Leading zeros say nothing: *0000001 is *1, however many there are.
+        count.erase(0, std::min(count.find_first_not_of('0'), count.size()));
         repeat = count.size() > 7 ? kMaxRepeat + 1 : std::strtol(count.c_str(), nullptr, 10);
         if (repeat < 1 || repeat > kMaxRepeat) {
-          error = "line " + std::to_string(lineNumber) + ": bad repeat count in '" + token +
+          error = "line " + std::to_string(lineNumber) + ": bad repeat count in '" + QuoteWord(token) +
                   "' (1 to " + std::to_string(kMaxRepeat) + ")";
           return false;
         }
       }
       ScriptKey key;
       if (!ParseKeyToken(body, key)) {
-        error = "line " + std::to_string(lineNumber) + ": unknown token '" + token + "'";
+        error = "line " + std::to_string(lineNumber) + ": unknown token '" + QuoteWord(token) + "'";
         return false;
       }
       key.line = lineNumber;
-      if (parsed.size() + static_cast<size_t>(repeat) > kMaxScriptKeys) {
+      if (keysBefore + parsed.size() + static_cast<size_t>(repeat) > kMaxScriptKeys) {
         error = "line " + std::to_string(lineNumber) + ": the script is longer than " +
                 std::to_string(kMaxScriptKeys) + " keys";
         return false;
@@ -289,38 +292,24 @@ std::string ScreenDump() {
   return out;
 }
 
-bool ScreenDumpToFile(const char* fileName) {
+bool ScreenDumpToFile(const char* fileName, std::string& why) {
   if (fileName == nullptr) return false;
-  FILE* f = std::fopen(fileName, "wb");
-  if (f == nullptr) return false;
-  std::string dump = ScreenDump();
-  bool ok = std::fwrite(dump.data(), 1, dump.size(), f) == dump.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok;
-}
-
-bool ReadUserFile(const char* fileName, std::string& text) {
-  FILE* f = std::fopen(fileName, "rb");
-  if (f == nullptr) return false;
-  text.clear();
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  return !failed;
+  SafeFile out;
+  if (!out.Open(fileName, SafeFile::kTruncate, why)) return false;
+  out.Write(ScreenDump());
+  if (out.Close(why)) return true;
+  out.Discard();
+  return false;
 }
 
 bool LoadProgramKeyScript(const char* fileName, std::string& error) {
   std::string text;
-  if (std::strcmp(fileName, "-") == 0) {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else if (!ReadUserFile(fileName, text)) {
-    error = std::string("cannot read key script '") + fileName + "'";
+  std::string why;
+  if (!ReadUserFile(fileName, text, why)) {
+    error = std::string("key script '") + fileName + "' " + why;
     return false;
   }
   std::vector<ScriptKey> keys;
-  std::string why;
   if (!ParseKeyScript(text, keys, why)) {
     error = std::string("key script '") + fileName + "', " + why;
     return false;
@@ -343,9 +332,10 @@ bool ProgramKeyScriptActive() { return programFeeder.Active(); }
 
 bool ProgramKeyScriptNext() { return programFeeder.Next(); }
 
-void ProgramFinish() {
-  if (programDumpFile.empty()) return;
-  if (!ScreenDumpToFile(programDumpFile.c_str())) {
-    std::fprintf(stderr, "vorlan: cannot write the screen dump '%s'\n", programDumpFile.c_str());
-  }
+bool ProgramFinish() {
+  if (programDumpFile.empty()) return true;
+  std::string why;
+  if (ScreenDumpToFile(programDumpFile.c_str(), why)) return true;
+  std::fprintf(stderr, "vorlan: the screen dump '%s' %s; it is not kept\n", programDumpFile.c_str(), why.c_str());
+  return false;
 }

@@ -19,8 +19,9 @@ struct ScriptKey {
 };
 
 // Parses a whole script. On a bad token returns false and sets error to
-// "line N: unknown token 'T'"; no key is returned then.
-bool ParseKeyScript(const std::string& text, std::vector<ScriptKey>& keys, std::string& error);
+// "line N: unknown token 'T'"; no key is returned then. keysBefore counts keys parsed earlier
+// (a plan's earlier lines) against the cap of ten million keys.
+bool ParseKeyScript(const std::string& text, std::vector<ScriptKey>& keys, std::string& error, size_t keysBefore = 0);
 // Parses one token without a repeat count; false when it is unknown.
 bool ParseKeyToken(const std::string& token, ScriptKey& key);
 
@@ -57,12 +58,8 @@ class HeadlessDriver {
 std::string ScreenDump();
 // One row of the text screen, 80 characters, same rules.
 std::string ScreenRow(int y);
-// Writes ScreenDump to a file; false when it cannot be written.
-bool ScreenDumpToFile(const char* fileName);
-
-// Reads a whole file the user named (a script, a plan, a recording); false when it cannot be
-// opened or read.
-bool ReadUserFile(const char* fileName, std::string& text);
+// Writes ScreenDump to a file; false with why when it cannot be written (nothing is left then).
+bool ScreenDumpToFile(const char* fileName, std::string& why);
 
 // The program's key script (--keys): Main takes its input from it instead of the keyboard.
 // Reads and parses the file ("-" for standard input); on failure returns false with a message.
@@ -72,5 +69,6 @@ void SetProgramScreenDump(const char* fileName);
 bool ProgramKeyScriptActive();
 // Feeds the next frame's input to Main from the program's script; false when it is used up.
 bool ProgramKeyScriptNext();
-// Called when Main ends: writes the screen dump when one was asked for.
-void ProgramFinish();
+// Called when Main ends: writes the screen dump when one was asked for; false (said on
+// standard error) when it could not be written.
+bool ProgramFinish();

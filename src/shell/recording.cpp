@@ -10,6 +10,8 @@
 #include "display/text_screen.h"
 #include "display/window.h"
 #include "foundation/random.h"
+#include "foundation/safe_write.h"
+#include "foundation/user_file.h"
 #include "items/container.h"
 #include "shell/game_main.h"
 #include "shell/game_state.h"
@@ -20,6 +22,11 @@
 namespace {
 
 constexpr const char* kMagic = "VORLAN-RECORDING 1";
+// A recording is read whole into memory: about 9 hours of frames at 60 a second.
+constexpr size_t kMaxFrames = 2000000;
+// What a real window can report: a pointer on the 1024 x 768 picture (a text cell is never
+// past its pixel) and the button and key flags it knows.
+constexpr int32_t kMouseMaxX = 1023, kMouseMaxY = 767, kMouseFlags = 31;
 
 // FNV-1a over the little-endian bytes of each value.
 class Hasher {
@@ -89,7 +96,8 @@ void HashCreature(Hasher& h, int index, const Creature& c) {
 
 // Recording or replay in progress in this program.
 struct Session {
-  FILE* out = nullptr;
+  SafeFile out;
+  std::string fileName;
   bool replaying = false;
   Recording recording;
   size_t next = 0;  // replay: index of the next frame to feed
@@ -102,6 +110,37 @@ struct Session {
   std::string message;
 };
 Session session;
+
+void ResetSession() {
+  session.out.Discard();
+  session.fileName.clear();
+  session.replaying = false;
+  session.recording = Recording{};
+  session.next = 0;
+  session.frames = 0;
+  session.turnsBefore = 0;
+  std::memset(session.lastMouse, 0, sizeof session.lastMouse);
+  session.mouseWritten = false;
+  session.gameEnded = false;
+  session.failed = false;
+  session.message.clear();
+}
+
+int32_t Clamp(int32_t v, int32_t high) { return v < 0 ? 0 : (v > high ? high : v); }
+
+// A whole recording ends with its end line, and the game must have got as far as it says.
+bool RecordingComplete(const Recording& r, size_t framesPlayed, std::string& message) {
+  if (!r.hasEnd) {
+    message = "the recording is incomplete (it has no end line): " + std::to_string(framesPlayed) + " frames played";
+    return false;
+  }
+  if (gameRecord.turns != r.endTurns) {
+    message = "replay diverged at the end: the recording ends at turn " + std::to_string(r.endTurns) +
+              ", the game at turn " + std::to_string(gameRecord.turns);
+    return false;
+  }
+  return true;
+}
 
 void ApplyFrameInput(const RecordedFrame& f) {
   lastChar = f.ch;
@@ -191,8 +230,13 @@ bool RecordingParse(const std::string& text, Recording& recording, std::string& 
     } else if (tag == "m") {
       int32_t m[5];
       if (!(in >> m[0] >> m[1] >> m[2] >> m[3] >> m[4])) return fail("bad mouse line");
-      std::memcpy(mouse, m, sizeof mouse);
+      mouse[0] = Clamp(m[0], kMouseMaxX);
+      mouse[1] = Clamp(m[1], kMouseMaxY);
+      mouse[2] = Clamp(m[2], kMouseMaxX);
+      mouse[3] = Clamp(m[3], kMouseMaxY);
+      mouse[4] = m[4] & kMouseFlags;
     } else if (tag == "." || tag == "k") {
+      if (r.frames.size() >= kMaxFrames) return fail(("more than " + std::to_string(kMaxFrames) + " frames").c_str());
       RecordedFrame f;
       if (tag == "k") {
         int ch, vk, shift;
@@ -223,12 +267,14 @@ bool RecordingParse(const std::string& text, Recording& recording, std::string& 
     } else if (tag == "end") {
       long long frames, turns;
       int ended;
-      if (!(in >> frames >> turns >> ended) || ended < 0 || ended > 1) return fail("bad end line");
+      if (!(in >> frames >> turns >> ended) || ended < 0 || ended > 1 || turns < 0 || turns > INT32_MAX)
+        return fail("bad end line");
       if (frames != static_cast<long long>(r.frames.size())) return fail("the end line's frame count does not match");
       r.hasEnd = true;
+      r.endTurns = static_cast<int32_t>(turns);
       r.gameEnded = ended == 1;
     } else {
-      return fail(("unknown entry '" + tag + "'").c_str());
+      return fail(("unknown entry '" + QuoteWord(tag) + "'").c_str());
     }
   }
   if (!magic) {
@@ -245,11 +291,11 @@ bool RecordingParse(const std::string& text, Recording& recording, std::string& 
 
 bool RecordingLoad(const char* fileName, Recording& recording, std::string& error) {
   std::string text;
-  if (!ReadUserFile(fileName, text)) {
-    error = std::string("cannot read the recording '") + fileName + "'";
+  std::string why;
+  if (!ReadUserFile(fileName, text, why)) {
+    error = std::string("the recording '") + fileName + "' " + why;
     return false;
   }
-  std::string why;
   if (!RecordingParse(text, recording, why)) {
     error = std::string("recording '") + fileName + "', " + why;
     return false;
@@ -305,55 +351,60 @@ std::string GameCheckSummary() {
 }
 
 bool RecordingStart(const char* fileName, uint32_t seed, std::string& error) {
-  session = Session{};
-  session.out = std::fopen(fileName, "wb");
-  if (session.out == nullptr) {
-    error = std::string("cannot write the recording '") + fileName + "'";
+  ResetSession();
+  std::string why;
+  if (!session.out.Open(fileName, SafeFile::kTruncate, why)) {
+    error = std::string("the recording '") + fileName + "' " + why;
     return false;
   }
-  std::fprintf(session.out, "%s\nseed %u\n", kMagic, seed);
+  session.fileName = fileName;
+  session.out.Printf("%s\nseed %u\n", kMagic, seed);
   frameClockFixed = 1;
   return true;
 }
 
-bool RecordingActive() { return session.out != nullptr; }
+bool RecordingActive() { return session.out.IsOpen(); }
 
 void RecordingBeforeFrame() {
   session.turnsBefore = gameRecord.turns;
-  if (session.out == nullptr) return;
+  if (!session.out.IsOpen()) return;
   const int32_t mouse[5] = {MouseX, MouseY, MouseCellX, MouseCellY, mouseHeld};
   if (!session.mouseWritten || std::memcmp(mouse, session.lastMouse, sizeof mouse) != 0) {
-    std::fprintf(session.out, "m %d %d %d %d %d\n", mouse[0], mouse[1], mouse[2], mouse[3], mouse[4]);
+    session.out.Printf("m %d %d %d %d %d\n", mouse[0], mouse[1], mouse[2], mouse[3], mouse[4]);
     std::memcpy(session.lastMouse, mouse, sizeof mouse);
     session.mouseWritten = true;
   }
   const int shift = shiftDown != 0 ? 1 : 0;
   if (lastChar == 0 && lastKey == 0 && shift == 0) {
-    std::fputs(".\n", session.out);
+    session.out.Write(".\n", 2);
   } else {
-    std::fprintf(session.out, "k %d %d %d\n", lastChar, lastKey, shift);
+    session.out.Printf("k %d %d %d\n", lastChar, lastKey, shift);
   }
 }
 
 void RecordingAfterFrame(int frameResult) {
-  if (session.out != nullptr) {
+  if (session.out.IsOpen()) {
     ++session.frames;
     if (gameRecord.turns != session.turnsBefore)
-      std::fprintf(session.out, "%s\n", CheckLine(gameRecord.turns, GameCheckValue()).c_str());
+      session.out.Printf("%s\n", CheckLine(gameRecord.turns, GameCheckValue()).c_str());
     if (frameResult == 0) session.gameEnded = true;
   }
 }
 
-void RecordingFinish() {
-  if (session.out == nullptr) return;
-  std::fprintf(session.out, "end %d %d %d\n", session.frames, gameRecord.turns, session.gameEnded ? 1 : 0);
-  std::fclose(session.out);
-  session.out = nullptr;
+bool RecordingFinish() {
+  if (!session.out.IsOpen()) return true;
   frameClockFixed = 0;
+  session.out.Printf("end %d %d %d\n", session.frames, gameRecord.turns, session.gameEnded ? 1 : 0);
+  std::string why;
+  if (session.out.Close(why)) return true;
+  // Half a recording would pass for a whole one cut short: none is kept.
+  session.out.Discard();
+  std::fprintf(stderr, "vorlan: the recording '%s' %s; it is not kept\n", session.fileName.c_str(), why.c_str());
+  return false;
 }
 
 bool ReplayLoad(const char* fileName, std::string& error) {
-  session = Session{};
+  ResetSession();
   if (!RecordingLoad(fileName, session.recording, error)) return false;
   session.replaying = true;
   frameClockFixed = 1;
@@ -393,6 +444,7 @@ bool ReplayFinish() {
                       std::to_string(session.recording.frames.size()) + ": the program ended early";
     return false;
   }
+  if (!RecordingComplete(session.recording, session.next, session.message)) return false;
   session.message = "replay matched: " + std::to_string(session.next) + " frames, " +
                     std::to_string(gameRecord.turns) + " turns";
   return true;
@@ -420,6 +472,7 @@ bool ReplayHeadless(const Recording& recording, std::string& message) {
     if (result == 0) break;
   }
   frameClockFixed = 0;
+  if (ok && !RecordingComplete(recording, recording.frames.size(), message)) return false;
   if (ok) message = "replay matched: " + std::to_string(recording.frames.size()) + " frames";
   return ok;
 }

@@ -30,11 +30,14 @@ struct RecordedFrame {
 struct Recording {
   uint32_t seed = 0;
   std::vector<RecordedFrame> frames;
-  bool hasEnd = false;
+  bool hasEnd = false;     // a recording cut short (killed, disk full) has no end line
+  int32_t endTurns = 0;    // the turn the end line says the game reached
   bool gameEnded = false;  // the last frame ended the program (Exit, quit question)
 };
 
-// Reads a recording; false with "line N: ..." in error when it is damaged.
+// Reads a recording; false with "line N: ..." in error when it is damaged. Mouse values are
+// kept to what a real window reports. A recording without its end line is read, but its replay
+// never matches.
 bool RecordingParse(const std::string& text, Recording& recording, std::string& error);
 bool RecordingLoad(const char* fileName, Recording& recording, std::string& error);
 
@@ -51,8 +54,9 @@ bool RecordingActive();
 // Main calls these around every frame; they do nothing unless a recording or replay is on.
 void RecordingBeforeFrame();
 void RecordingAfterFrame(int frameResult);
-// Writes the end line and closes the file.
-void RecordingFinish();
+// Writes the end line and closes the file. False (said on standard error, the file removed)
+// when any of it could not be written.
+bool RecordingFinish();
 
 // --replay FILE: loads the recording; Main then takes its input from it. The seed must be set
 // from ReplaySeed() before the game starts.
