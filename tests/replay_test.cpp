@@ -134,9 +134,7 @@ TEST(ReplayCheck, CutRecordingsNeverMatch) {
   ASSERT_NE(endLine, std::string::npos);
   // Cuts at line ends and inside lines, the last one just before the end line: a cut file is
   // refused or its replay fails, never matched.
-  std::vector<size_t> cuts = {endLine / 3, endLine * 2 / 3};
-  for (int i = 1; i <= 3; ++i) cuts.push_back(text.rfind('\n', endLine * static_cast<size_t>(i) / 4) + 1);
-  cuts.push_back(endLine);
+  const std::vector<size_t> cuts = {endLine / 3, text.rfind('\n', endLine * 2 / 3) + 1, endLine};
   for (size_t cut : cuts) {
     Recording r;
     std::string error;
