@@ -40,7 +40,7 @@ assert struct.unpack(">II", data[16:24]) == (size, size), "wrong size"
 EOF
   done
   local man="$p/share/man/man6/vorlan.6"
-  MANWIDTH=80 man --warnings -l "$man" >"$work/man.txt" 2>"$work/man-warnings.txt" || fail "man -l $man"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man" >"$work/man.txt" 2>"$work/man-warnings.txt" || fail "man -l $man"
   [ ! -s "$work/man-warnings.txt" ] || fail "man -l warns: $(cat "$work/man-warnings.txt")"
   for section in NAME SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT; do
     grep -q "^$section" "$work/man.txt" || fail "the manual page has no $section section"
