@@ -274,12 +274,18 @@ TEST(CommandLineOptions, RecordReplayDumpAndSoak) {
       {{"--autoplay", "--windowed"}, ""},
       {{"--autoplay", "--plan", "p"}, "--keys, --replay, --plan and --autoplay cannot be combined"},
       {{"--soak", "1", "1", "--record", "r"},
-       "--dump-floors, --soak and --climb run on their own, without --keys, --replay, --plan, --autoplay or --record"},
+       "--dump-floors, --soak and --climb run on their own, without --keys, --replay, --plan, --autoplay, --record or --terminal"},
       {{"--climb", "4", "careful"}, ""},
       {{"--climb", "4", "novice"}, ""},
       {{"--climb", "4"}, "--climb needs a style, 'careful' or 'novice', after the seed"},
       {{"--climb", "4", "brave"}, "--climb needs a style, 'careful' or 'novice', after the seed"},
       {{"--climb", "4", "careful", "--soak", "1", "1"}, "--dump-floors, --soak and --climb cannot be combined"},
+      {{"--terminal", "--seed", "3", "--record", "r"}, ""},
+      {{"--terminal", "--headless"}, "--terminal, --headless and --windowed cannot be combined"},
+      {{"--windowed", "--terminal"}, "--terminal, --headless and --windowed cannot be combined"},
+      {{"--terminal", "--screenshot", "s.bmp"}, "--screenshot needs a picture; --terminal has none"},
+      {{"--dump-floors", "1", "2", "--terminal"},
+       "--dump-floors, --soak and --climb run on their own, without --keys, --replay, --plan, --autoplay, --record or --terminal"},
   };
   for (const Case& c : cases) {
     std::vector<char*> argv = {const_cast<char*>("vorlan")};

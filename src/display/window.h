@@ -58,6 +58,8 @@ extern int32_t frameClockFixed;
 
 // Non-zero when Shift is down now.
 int ShiftKeyDown();
+// The virtual key a US keyboard sends with a printable character; 0 for others.
+int8_t VirtualKeyForChar(char c);
 
 // Handles every pending window event. A quit the game posted itself (after Escape) is logged
 // and dropped.

@@ -1,5 +1,7 @@
 // The input and timing state the game reads each frame, and the game's own mouse pointer.
+#include <cctype>
 #include <chrono>
+#include <cstring>
 
 #include "display/surface.h"
 #include "display/window.h"
@@ -37,6 +39,29 @@ int64_t CounterNow() {
 }  // namespace
 
 int ShiftKeyDown() { return shiftDown != 0; }
+
+int8_t VirtualKeyForChar(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (std::isdigit(u) || std::isupper(u)) return static_cast<int8_t>(u);
+  if (std::islower(u)) return static_cast<int8_t>(std::toupper(u));
+  static const char kShiftDigits[] = ")!@#$%^&*(";
+  if (const char* p = std::strchr(kShiftDigits, c); p != nullptr && c != 0) return static_cast<int8_t>('0' + (p - kShiftDigits));
+  switch (c) {
+    case ' ': return kVkSpace;
+    case ';': case ':': return static_cast<int8_t>(0xBA);
+    case '=': case '+': return static_cast<int8_t>(0xBB);
+    case ',': case '<': return static_cast<int8_t>(0xBC);
+    case '-': case '_': return static_cast<int8_t>(0xBD);
+    case '.': case '>': return static_cast<int8_t>(0xBE);
+    case '/': case '?': return static_cast<int8_t>(0xBF);
+    case '`': case '~': return static_cast<int8_t>(0xC0);
+    case '[': case '{': return static_cast<int8_t>(0xDB);
+    case '\\': case '|': return static_cast<int8_t>(0xDC);
+    case ']': case '}': return static_cast<int8_t>(0xDD);
+    case '\'': case '"': return static_cast<int8_t>(0xDE);
+    default: return 0;
+  }
+}
 
 void FrameTiming() {
   if (frameClockFixed) {

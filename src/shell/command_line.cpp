@@ -31,12 +31,16 @@ bool WholeNumber(int argc, char** argv, int& i, const char* name, unsigned long 
 // Options that each take over where the program's input comes from cannot be combined.
 void CheckCombinations(CommandLine& cl) {
   const int sources = !cl.keysFile.empty() + !cl.replayFile.empty() + !cl.planFile.empty() + cl.autoplay;
-  if (sources > 1) {
+  if (cl.terminal && (cl.headless || cl.windowed)) {
+    cl.error = "--terminal, --headless and --windowed cannot be combined";
+  } else if (cl.terminal && !cl.screenshot.empty()) {
+    cl.error = "--screenshot needs a picture; --terminal has none";
+  } else if (sources > 1) {
     cl.error = "--keys, --replay, --plan and --autoplay cannot be combined";
   } else if (!cl.replayFile.empty() && (cl.hasSeed || !cl.recordFile.empty())) {
     cl.error = "--replay takes its seed from the recording and cannot be combined with --seed or --record";
-  } else if ((cl.dumpFloors || cl.soak || cl.climb) && (sources > 0 || !cl.recordFile.empty())) {
-    cl.error = "--dump-floors, --soak and --climb run on their own, without --keys, --replay, --plan, --autoplay or --record";
+  } else if ((cl.dumpFloors || cl.soak || cl.climb) && (sources > 0 || !cl.recordFile.empty() || cl.terminal)) {
+    cl.error = "--dump-floors, --soak and --climb run on their own, without --keys, --replay, --plan, --autoplay, --record or --terminal";
   } else if (cl.dumpFloors + cl.soak + cl.climb > 1) {
     cl.error = "--dump-floors, --soak and --climb cannot be combined";
   }
@@ -53,6 +57,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       cl.headless = true;
     } else if (std::strcmp(a, "--windowed") == 0) {
       cl.windowed = true;
+    } else if (std::strcmp(a, "--terminal") == 0) {
+      cl.terminal = true;
     } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
       cl.help = true;
     } else if (std::strcmp(a, "--screenshot") == 0) {
@@ -113,12 +119,14 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }
 
 const char* CommandLineUsage() {
-  return "usage: vorlan [--windowed] [--headless] [--seed N] [--keys FILE] [--dump-screen FILE]\n"
+  return "usage: vorlan [--windowed | --terminal | --headless] [--seed N] [--keys FILE] [--dump-screen FILE]\n"
          "              [--screenshot FILE] [--record FILE | --replay FILE] [--plan FILE] [--autoplay]\n"
          "       vorlan --dump-floors SEED COUNT\n"
          "       vorlan --soak SEED FRAMES\n"
          "       vorlan --climb SEED careful|novice\n"
          "  --windowed   play in a 1024 x 768 window instead of full screen\n"
+         "  --terminal   play in the text terminal (chosen by itself when there is no graphical\n"
+         "               display but standard input and output are a terminal); it needs 80 x 33\n"
          "  --headless   run without a display (tests, scripted play)\n"
          "  --seed N     seed the game's random generator with N, so a run can be repeated\n"
          "  --keys FILE  play the key script FILE ('-' for standard input), one key per frame;\n"
@@ -153,5 +161,11 @@ const char* CommandLineUsage() {
          "  <S-Name>     the key with Shift held (<S-Up>, <S-KP5> gives Clear, <S-5>)\n"
          "  <idle>       a frame without input\n"
          "  token*N      the token N times (<Down>*5)\n"
-         "After each key the world's owed turns run, so one key is one action.\n";
+         "After each key the world's owed turns run, so one key is one action.\n"
+         "\n"
+         "In a terminal: Shift with the arrows, Home, End, Page Up and Page Down runs where the\n"
+         "terminal reports it. '.' holds Shift for the next key: '.' and a direction runs, '.5'\n"
+         "rests (Shift + keypad 5). Ctrl alone: '0', Page Up or Page Down. Where the terminal keeps\n"
+         "an F key for itself, the Magic page of the menu casts the spells; 'q' 'y' or Ctrl+C ends\n"
+         "the game as F12 does.\n";
 }

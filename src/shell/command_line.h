@@ -6,6 +6,7 @@
 struct CommandLine {
   bool headless = false;
   bool windowed = false;
+  bool terminal = false;       // --terminal: play in the text terminal
   bool hasSeed = false;
   uint32_t seed = 0;
   bool help = false;

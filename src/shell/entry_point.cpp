@@ -1,5 +1,6 @@
 // The program's entry point: finds the game folder, opens the window and hands over to the game.
 #include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "shell/headless_driver.h"
 #include "shell/recording.h"
 #include "shell/soak.h"
+#include "terminal/terminal_front_end.h"
 
 namespace {
 
@@ -51,6 +53,14 @@ void UsePlayerFolder(const std::string& folder, bool installed) {
   }
 }
 
+// After the game: a replay says whether it matched; that is the program's exit status.
+int FinishRun() {
+  if (!ReplayActive()) return 0;
+  const bool matched = ReplayFinish();
+  std::fprintf(matched ? stdout : stderr, "%s\n", ReplayMessage().c_str());
+  return matched ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +74,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool windowless = cl.dumpFloors || cl.soak || cl.climb;
-  if (!cl.headless && !windowless && !DisplayAvailable()) {
+  // Without a graphical display a player at a terminal plays in the terminal.
+  if (!cl.headless && !windowless && !cl.windowed && !DisplayAvailable() && TerminalAvailable()) cl.terminal = true;
+  if (!cl.headless && !windowless && !cl.terminal && !DisplayAvailable()) {
     std::fprintf(stderr,
                  "vorlan: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                  "run with --headless to play without one\n");
@@ -130,6 +142,26 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   LogPrintf("[Debug] Begin\n");
+  if (cl.terminal) {
+    const FrontEnd& terminal = TerminalFrontEnd();
+    std::string why;
+    if (!terminal.start(why)) {
+      std::fprintf(stderr, "vorlan: %s\n", why.c_str());
+      LogPrintf("[Debug] %s\n", why.c_str());
+      return 1;
+    }
+    LogPrintf("[Debug] Main\n");
+    int status = Main(&terminal);
+    terminal.stop();
+    if (FinishRun() != 0) status = 1;
+    LogPrintf("[Debug] The End\n");
+    // Ended by a signal: end the way that signal ends a program, the terminal already given back.
+    if (const int sig = TerminalEndSignal(); sig != 0) {
+      ::signal(sig, SIG_DFL);
+      ::raise(sig);
+    }
+    return status;
+  }
   WindowOptions options;
   options.headless = cl.headless || windowless;
   options.windowed = cl.windowed;
@@ -158,11 +190,7 @@ int main(int argc, char** argv) {
   LogPrintf("[Debug] Main\n");
   if (cl.autoplay) AutoplayStart();
   int status = Main();
-  if (ReplayActive()) {
-    const bool matched = ReplayFinish();
-    std::fprintf(matched ? stdout : stderr, "%s\n", ReplayMessage().c_str());
-    if (!matched) status = 1;
-  }
+  if (FinishRun() != 0) status = 1;
   if (!screenshot.empty() && !EDSaveBMP(kSurfaceScreen, screenshot.c_str())) {
     std::fprintf(stderr, "vorlan: the screenshot could not be written to %s\n", screenshot.c_str());
     status = 1;

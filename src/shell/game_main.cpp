@@ -20,6 +20,7 @@
 #include "shell/config_file.h"
 #include "shell/autopilot.h"
 #include "play/autoplay.h"
+#include "shell/front_end.h"
 #include "shell/game_state.h"
 #include "shell/headless_driver.h"
 #include "shell/message_log.h"
@@ -242,16 +243,24 @@ int MainFrame(bool render) {
   return result;
 }
 
-int Main() {
+int Main(const FrontEnd* frontEnd) {
   InitGame();
   // A replay supplies every frame's input, the first one included.
   if (ReplayActive() && !ReplayBeforeFrame()) return ProgramFinish() ? 0 : 1;
   for (;;) {
     RecordingBeforeFrame();
     const int result = MainFrame(true);
+    if (frontEnd != nullptr && result != 0) frontEnd->show();
     RecordingAfterFrame(result);
     if (!ReplayAfterFrame(result) || result == 0) break;
-    PollInput();
+    if (frontEnd != nullptr) {
+      // Frames that pay the world's owed turns follow at once and take no key.
+      const bool owesTurns = gameMode == MODE_PLAY && TurnDue();
+      if (!owesTurns) frontEnd->waitNextFrame();
+      if (!frontEnd->readInput(!owesTurns)) break;
+    } else {
+      PollInput();
+    }
     // A script or a replay replaces the keyboard; the pump still runs so the window stays alive
     // and a close request (reported as F12) still ends the run.
     if (ReplayActive()) {
@@ -262,7 +271,7 @@ int Main() {
       if (!ProgramKeyScriptNext()) break;
     } else if (AutoplayActive() && lastKey != kVkF12) {
       AutoplayNext();
-    } else {
+    } else if (frontEnd == nullptr) {
       IdlePump();
     }
     ++frameCounter;

@@ -1,9 +1,12 @@
 #pragma once
 // The game's frame loop, the start of a run and the play frame with its turn machine.
 
+struct FrontEnd;
+
 // The whole program after start-up; returns when the player leaves the game: 0, or 1 when a
-// requested output (recording, screen dump) could not be written.
-int Main();
+// requested output (recording, screen dump) could not be written. Without a front end the
+// window shows the frames and its pump reads the keys.
+int Main(const FrontEnd* frontEnd = nullptr);
 void InitGame();
 void NewGame();
 // One frame of game logic and drawing; 0 means leave the program.

@@ -43,34 +43,10 @@ const NamedKey kNamedKeys[] = {
 // With Shift, a keypad key sends its navigation key instead of the digit.
 const int8_t kShiftedKeypad[9] = {kVkEnd, kVkDown, kVkNext, kVkLeft, kVkClear, kVkRight, kVkHome, kVkUp, kVkPrior};
 
-// The virtual key a US keyboard sends with a printable character.
-int8_t VirtualKeyFor(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  if (std::isdigit(u) || std::isupper(u)) return static_cast<int8_t>(u);
-  if (std::islower(u)) return static_cast<int8_t>(std::toupper(u));
-  static const char kShiftDigits[] = ")!@#$%^&*(";
-  if (const char* p = std::strchr(kShiftDigits, c); p != nullptr && c != 0) return static_cast<int8_t>('0' + (p - kShiftDigits));
-  switch (c) {
-    case ' ': return kVkSpace;
-    case ';': case ':': return static_cast<int8_t>(0xBA);
-    case '=': case '+': return static_cast<int8_t>(0xBB);
-    case ',': case '<': return static_cast<int8_t>(0xBC);
-    case '-': case '_': return static_cast<int8_t>(0xBD);
-    case '.': case '>': return static_cast<int8_t>(0xBE);
-    case '/': case '?': return static_cast<int8_t>(0xBF);
-    case '`': case '~': return static_cast<int8_t>(0xC0);
-    case '[': case '{': return static_cast<int8_t>(0xDB);
-    case '\\': case '|': return static_cast<int8_t>(0xDC);
-    case ']': case '}': return static_cast<int8_t>(0xDD);
-    case '\'': case '"': return static_cast<int8_t>(0xDE);
-    default: return 0;
-  }
-}
-
 bool ParseName(const std::string& name, bool shift, ScriptKey& key) {
   if (name.size() == 1 && name[0] > 32 && name[0] < 127) {
     key.ch = name[0];
-    key.vk = VirtualKeyFor(name[0]);
+    key.vk = VirtualKeyForChar(name[0]);
     return true;
   }
   for (const NamedKey& k : kNamedKeys) {
