@@ -1,5 +1,5 @@
 # make run: build and start the game.  make test: build and run every test, plain and sanitized,
-# the real window under a virtual X display, and a short run of every fuzz target.
+# the real window under a virtual X display, the terminal in tmux, and a short run of every fuzz target.
 # make install [PREFIX=...]: install the game.  make package: build a Debian package.
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -35,11 +35,13 @@ test: test-deps
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 	bash tests/x11/window_test.sh build
+	bash tests/terminal/terminal_test.sh build
 	$(MAKE) bench-smoke
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 	bash tests/x11/window_test.sh build-asan
+	bash tests/terminal/terminal_test.sh build-asan
 	cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz -j $(JOBS)
 	bash fuzz/run.sh build-fuzz 20
