@@ -13,7 +13,7 @@
 #include "display/surface.h"
 #include "foundation/random.h"
 #include "shell/game_state.h"
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 #include "world/location.h"
 
 namespace {

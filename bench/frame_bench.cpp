@@ -12,7 +12,7 @@
 #include "foundation/random.h"
 #include "shell/game_main.h"
 #include "shell/game_state.h"
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "shell/recording.h"
+#include "play/recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzGameFolder();

@@ -8,7 +8,7 @@
 #include "items/container.h"
 #include "play/autoplay.h"
 #include "play/climb_run.h"
-#include "shell/autopilot.h"
+#include "play/autopilot.h"
 #include "shell/game_state.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"

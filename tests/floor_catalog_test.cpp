@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/floor_catalog.h"
+#include "play/floor_catalog.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "display/window.h"
 #include "shell/game_main.h"
 #include "shell/game_state.h"
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 #include "shell/message_log.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"

@@ -12,7 +12,7 @@
 #include "items/item.h"
 #include "shell/game_main.h"
 #include "shell/game_state.h"
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 #include "ui/game_menu.h"
 #include "support/temp_folder.h"
 

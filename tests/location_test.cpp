@@ -5,7 +5,7 @@
 #include "creatures/creature.h"
 #include "levelgen/population.h"
 #include "shell/game_state.h"
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 #include "support/temp_folder.h"
 #include "world/location.h"
 #include "world/map_grid.h"

@@ -5,7 +5,7 @@
 #include "display/text_screen.h"
 #include "items/container.h"
 #include "shell/game_state.h"
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 #include "shell/message_log.h"
 #include "support/play_field.h"
 #include "ui/game_menu.h"

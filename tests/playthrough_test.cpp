@@ -8,7 +8,7 @@
 
 #include "display/text_screen.h"
 #include "shell/game_state.h"
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 #include "support/play_field.h"
 #include "support/temp_folder.h"
 #include "world/location.h"

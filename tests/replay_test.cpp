@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/safe_write.h"
-#include "shell/command_line.h"
+#include "program/command_line.h"
 #include "shell/game_state.h"
-#include "shell/recording.h"
+#include "play/recording.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/autopilot.h"
+#include "play/autopilot.h"
 #include "support/temp_folder.h"
 
 TEST(UserFile, ReadsWholeFilesAndStopsAtTheCap) {

@@ -9,7 +9,7 @@
 #include "items/container.h"
 #include "items/enchantment.h"
 #include "items/item.h"
-#include "shell/autopilot.h"
+#include "play/autopilot.h"
 #include "shell/game_state.h"
 #include "ui/game_menu.h"
 #include "ui/inventory_screens.h"

@@ -8,7 +8,7 @@
 // The novice only wears his kit and fights whatever he meets on his way to the stairs.
 #include <cstdint>
 
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 
 enum class ClimbStyle { kCareful, kNovice };
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 #include "support/temp_folder.h"
 
 struct Creature;

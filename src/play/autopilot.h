@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 
 enum class AutopilotGoal {
   kStairs,

@@ -1,4 +1,4 @@
-#include "shell/recording.h"
+#include "play/recording.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -15,7 +15,7 @@
 #include "items/container.h"
 #include "shell/game_main.h"
 #include "shell/game_state.h"
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 #include "world/location.h"
 #include "world/map_grid.h"
 

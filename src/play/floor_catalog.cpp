@@ -1,4 +1,4 @@
-#include "shell/floor_catalog.h"
+#include "play/floor_catalog.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "shell/autopilot.h"
+#include "play/autopilot.h"
 
 #include <cstdio>
 #include <sstream>

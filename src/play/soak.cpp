@@ -1,4 +1,4 @@
-#include "shell/soak.h"
+#include "play/soak.h"
 
 #include <algorithm>
 #include <random>
@@ -8,10 +8,10 @@
 #include "display/window.h"
 #include "items/container.h"
 #include "items/item.h"
-#include "shell/autopilot.h"
+#include "play/autopilot.h"
 #include "shell/game_main.h"
 #include "shell/game_state.h"
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 #include "ui/game_menu.h"
 #include "ui/inventory_screens.h"
 #include "world/location.h"

@@ -1,4 +1,4 @@
-#include "shell/headless_driver.h"
+#include "play/headless_driver.h"
 
 #include <unistd.h>
 
