@@ -8,6 +8,7 @@
 
 #include "bench_support.h"
 #include "creatures/creature.h"
+#include "display/text_screen.h"
 #include "display/window.h"
 #include "foundation/random.h"
 #include "shell/game_main.h"
@@ -32,8 +33,13 @@ void Frames(benchmark::State& state, const char* keys) {
   SDL_Window* window = BenchWindow();
   if (window == nullptr || !BenchStartDisplay(window)) return state.SkipWithError("no display");
   int mode = gameMode;
-  MainFrame(true);  // the glyph cache and the pointer loaded, as after the first frame
-  for (auto _ : state) MainFrame(true);
+  // A frame of the game and the window's drawing of it.
+  const auto frame = [] {
+    MainFrame();
+    TextRender();
+  };
+  frame();  // the glyph cache and the pointer loaded, as after the first frame
+  for (auto _ : state) frame();
   if (gameMode != mode) state.SkipWithError("the screen changed during the run");
   BenchStopDisplay();
 }

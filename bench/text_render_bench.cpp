@@ -24,7 +24,7 @@ constexpr int kCellHeight = 23;
 // A screen of play as the game draws it: messages, the map of a real floor, the status bar.
 bool DrawPlayScreen() {
   if (!BenchNewGame(3)) return false;
-  MainFrame(false);
+  MainFrame();
   return true;
 }
 

@@ -187,19 +187,14 @@ TEST(RecordingFile, ARecordingThatCannotBeWrittenWholeIsNotKept) {
   TempGameFolder folder;
   std::string error;
   ASSERT_TRUE(RecordingStart("whole.rec", 5, error)) << error;
-  for (int i = 0; i < 3; ++i) {
-    RecordingBeforeFrame();
-    RecordingAfterFrame(1);
-  }
+  const FrameRecord frame{.result = 1};
+  for (int i = 0; i < 3; ++i) RecordingAfterFrame(frame);
   EXPECT_TRUE(RecordingFinish());
   EXPECT_NE(folder.ReadFile("whole.rec").find("\nend 3 "), std::string::npos);
 
   SafeWriteFailAfter(4096);  // the disk fills up during the run
   ASSERT_TRUE(RecordingStart("cut.rec", 5, error)) << error;
-  for (int i = 0; i < 5000; ++i) {
-    RecordingBeforeFrame();
-    RecordingAfterFrame(1);
-  }
+  for (int i = 0; i < 5000; ++i) RecordingAfterFrame(frame);
   EXPECT_FALSE(RecordingFinish());
   SafeWriteFailAfter(-1);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/cut.rec"));

@@ -41,14 +41,14 @@ void AutoplayStart() {
 bool AutoplayActive() { return autoplay.active; }
 double AutoplayPace() { return autoplay.pace; }
 
-void AutoplayNext() {
-  if (!autoplay.active) return;
+bool AutoplayNext() {
+  if (!autoplay.active) return true;
   if (lastChar != 0 || lastKey != 0) {
     if (lastChar == '+' || lastChar == '-') {
       autoplay.pace = lastChar == '+' ? autoplay.pace * kPaceStep : autoplay.pace / kPaceStep;
       autoplay.pace = std::clamp(autoplay.pace, kAutoplayPaceMin, kAutoplayPaceMax);
       Feed(ScriptKey{.idle = 1});
-      return;
+      return true;
     }
     // The player takes over from here, back in play when the climber was in a menu or aiming.
     autoplay.active = false;
@@ -56,13 +56,13 @@ void AutoplayNext() {
     leave.idle = gameMode == MODE_MENU || gameMode == MODE_TARGET ? 0 : 1;
     leave.vk = kVkEscape;
     Feed(leave);
-    return;
+    return true;
   }
   const Clock::time_point now = Clock::now();
   // The world's owed turns run at once, as after a player's key.
   if (gameMode == MODE_PLAY && TurnDue()) {
     Feed(ScriptKey{.idle = 1});
-    return;
+    return true;
   }
   const bool results = gameMode == MODE_VICTORY || gameMode == MODE_DEFEAT;
   if (results && !autoplay.onResults) autoplay.resultsShown = now;
@@ -70,9 +70,10 @@ void AutoplayNext() {
   if (now < autoplay.nextAction ||
       (results && now - autoplay.resultsShown < std::chrono::duration<double>(kResultsSeconds))) {
     Feed(ScriptKey{.idle = 1});
-    return;
+    return true;
   }
   autoplay.nextAction = std::max(autoplay.nextAction, now - std::chrono::seconds(1)) +
                         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / autoplay.pace));
   Feed(ClimbKey());
+  return true;
 }

@@ -12,5 +12,6 @@ void AutoplayStart();
 bool AutoplayActive();
 double AutoplayPace();
 // Called after the window's keys of the frame were read: takes '+' and '-', hands over on any
-// other key (which is then swallowed), or sets the climber's key when its time has come.
-void AutoplayNext();
+// other key (which is then swallowed), or sets the climber's key when its time has come. Once
+// the player took over it leaves the keys alone. Always true (an input source that never ends).
+bool AutoplayNext();

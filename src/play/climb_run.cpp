@@ -33,7 +33,7 @@ ClimbResult ClimbRun(uint32_t seed, ClimbStyle style, int32_t maxTurns) {
   // A hero who never gets a turn must not hold the run forever.
   const int64_t maxFrames = 20ll * maxTurns + 1000;
   for (int64_t frame = 0; frame < maxFrames; ++frame) {
-    if (MainFrame(false) == 0) break;
+    if (MainFrame() == 0) break;
     ++frameCounter;
     if (gameMode == MODE_PLAY && !playing) playing = true;
     if (playing) {

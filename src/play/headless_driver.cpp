@@ -16,6 +16,7 @@
 #include "foundation/user_file.h"
 #include "shell/game_main.h"
 #include "shell/game_state.h"
+#include "shell/main_loop.h"
 
 namespace {
 
@@ -131,6 +132,44 @@ class KeyFeeder {
 };
 
 KeyFeeder programFeeder;
+
+// The headless driver's front end: no device, no waiting; the frames are drawn onto the back
+// buffer only when the driver renders.
+bool headlessRender = false;
+bool StartNothing(std::string&) { return true; }
+// The driver's keys come from its source.
+bool KeysFromSource(bool) { return true; }
+void ShowFrame() {
+  if (headlessRender) TextRender();
+}
+void Nothing() {}
+const FrontEnd kHeadless = {StartNothing, KeysFromSource, ShowFrame, Nothing, Nothing};
+
+KeyFeeder* feeding = nullptr;
+bool FeedNext() { return feeding != nullptr && feeding->Next(); }
+const InputSource kFeed{FeedNext, false};
+
+ScriptKey oneKey;
+bool oneKeyGiven = true;
+bool OneKeyNext() {
+  if (oneKeyGiven) return false;
+  oneKeyGiven = true;
+  ApplyInput(oneKey);
+  return true;
+}
+const InputSource kOneKey{OneKeyNext, false};
+
+// Plays frames through the loop until the source is used up or the game ends (running false).
+bool PlayFrames(const InputSource& source, bool render, bool& running) {
+  headlessRender = render;
+  const MainRun run{&kHeadless, &source, nullptr};
+  while (running) {
+    const NextInput next = MainNextInput(run);
+    if (next == NextInput::kUsedUp) break;
+    if (next == NextInput::kEnd || !MainRunFrame(run)) running = false;
+  }
+  return running;
+}
 std::string programDumpFile;
 
 }  // namespace
@@ -205,33 +244,24 @@ void HeadlessDriver::Start(uint32_t seed) {
   running = true;
   InitGame();
   // The first frame has no input, as in Main.
-  Frame(ScriptKey{.idle = 1});
+  ApplyInput(ScriptKey{.idle = 1});
+  headlessRender = render;
+  const MainRun run{&kHeadless, nullptr, nullptr};
+  running = MainRunFrame(run);
 }
 
 bool HeadlessDriver::Frame(const ScriptKey& key) {
-  if (!running) return false;
-  ApplyInput(key);
-  if (lastKey == kVkF12) {
-    running = false;
-    return false;
-  }
-  if (MainFrame(render) == 0) running = false;
-  ++frameCounter;
-  return running;
+  oneKey = key;
+  oneKeyGiven = false;
+  return PlayFrames(kOneKey, render, running);
 }
 
 bool HeadlessDriver::PlayKeys(const std::vector<ScriptKey>& keys) {
   KeyFeeder feeder;
   feeder.Load(keys);
-  while (running) {
-    if (!feeder.Next()) break;
-    if (lastKey == kVkF12) {
-      running = false;
-      break;
-    }
-    if (MainFrame(render) == 0) running = false;
-    ++frameCounter;
-  }
+  feeding = &feeder;
+  PlayFrames(kFeed, render, running);
+  feeding = nullptr;
   return running;
 }
 

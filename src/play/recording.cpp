@@ -102,7 +102,6 @@ struct Session {
   Recording recording;
   size_t next = 0;  // replay: index of the next frame to feed
   int32_t frames = 0;
-  int32_t turnsBefore = 0;
   int32_t lastMouse[5] = {};
   bool mouseWritten = false;
   bool gameEnded = false;
@@ -118,7 +117,6 @@ void ResetSession() {
   session.recording = Recording{};
   session.next = 0;
   session.frames = 0;
-  session.turnsBefore = 0;
   std::memset(session.lastMouse, 0, sizeof session.lastMouse);
   session.mouseWritten = false;
   session.gameEnded = false;
@@ -365,30 +363,24 @@ bool RecordingStart(const char* fileName, uint32_t seed, std::string& error) {
 
 bool RecordingActive() { return session.out.IsOpen(); }
 
-void RecordingBeforeFrame() {
-  session.turnsBefore = gameRecord.turns;
-  if (!session.out.IsOpen()) return;
-  const int32_t mouse[5] = {MouseX, MouseY, MouseCellX, MouseCellY, mouseHeld};
+bool RecordingAfterFrame(const FrameRecord& frame) {
+  if (!session.out.IsOpen()) return true;
+  const int32_t mouse[5] = {frame.mouseX, frame.mouseY, frame.cellX, frame.cellY, frame.buttons};
   if (!session.mouseWritten || std::memcmp(mouse, session.lastMouse, sizeof mouse) != 0) {
     session.out.Printf("m %d %d %d %d %d\n", mouse[0], mouse[1], mouse[2], mouse[3], mouse[4]);
     std::memcpy(session.lastMouse, mouse, sizeof mouse);
     session.mouseWritten = true;
   }
-  const int shift = shiftDown != 0 ? 1 : 0;
-  if (lastChar == 0 && lastKey == 0 && shift == 0) {
+  if (frame.ch == 0 && frame.vk == 0 && frame.shift == 0) {
     session.out.Write(".\n", 2);
   } else {
-    session.out.Printf("k %d %d %d\n", lastChar, lastKey, shift);
+    session.out.Printf("k %d %d %d\n", frame.ch, frame.vk, frame.shift);
   }
-}
-
-void RecordingAfterFrame(int frameResult) {
-  if (session.out.IsOpen()) {
-    ++session.frames;
-    if (gameRecord.turns != session.turnsBefore)
-      session.out.Printf("%s\n", CheckLine(gameRecord.turns, GameCheckValue()).c_str());
-    if (frameResult == 0) session.gameEnded = true;
-  }
+  ++session.frames;
+  if (gameRecord.turns != frame.turnsBefore)
+    session.out.Printf("%s\n", CheckLine(gameRecord.turns, GameCheckValue()).c_str());
+  if (frame.result == 0) session.gameEnded = true;
+  return true;
 }
 
 bool RecordingFinish() {
@@ -421,13 +413,13 @@ bool ReplayBeforeFrame() {
   return true;
 }
 
-bool ReplayAfterFrame(int frameResult) {
+bool ReplayAfterFrame(const FrameRecord& frame) {
   if (!session.replaying || session.failed) return !session.failed;
   const auto& frames = session.recording.frames;
   if (session.next >= frames.size()) return true;
   const size_t index = session.next++;
   const bool last = session.next == frames.size();
-  if (!CheckFrame(frames[index], static_cast<int32_t>(index + 1), session.turnsBefore, frameResult, last,
+  if (!CheckFrame(frames[index], static_cast<int32_t>(index + 1), frame.turnsBefore, frame.result, last,
                   session.recording.gameEnded, session.message)) {
     session.failed = true;
     return false;
@@ -462,7 +454,7 @@ bool ReplayHeadless(const Recording& recording, std::string& message) {
     const RecordedFrame& f = recording.frames[i];
     ApplyFrameInput(f);
     const int32_t turnsBefore = gameRecord.turns;
-    const int result = MainFrame(false);
+    const int result = MainFrame();
     ++frameCounter;
     const bool last = i + 1 == recording.frames.size();
     if (!CheckFrame(f, static_cast<int32_t>(i + 1), turnsBefore, result, last, recording.gameEnded, message)) {

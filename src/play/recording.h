@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/main_loop.h"
+
 struct RecordedFrame {
   int8_t ch = 0;
   int8_t vk = 0;
@@ -51,9 +53,9 @@ std::string GameCheckSummary();
 // cannot be written.
 bool RecordingStart(const char* fileName, uint32_t seed, std::string& error);
 bool RecordingActive();
-// Main calls these around every frame; they do nothing unless a recording or replay is on.
-void RecordingBeforeFrame();
-void RecordingAfterFrame(int frameResult);
+// After every frame (a frame observer): writes the frame's input and, when a turn passed, the
+// check value. Does nothing unless a recording is on; always true.
+bool RecordingAfterFrame(const FrameRecord& frame);
 // Writes the end line and closes the file. False (said on standard error, the file removed)
 // when any of it could not be written.
 bool RecordingFinish();
@@ -65,9 +67,9 @@ bool ReplayActive();
 uint32_t ReplaySeed();
 // Sets the next frame's input; false when the recording is used up.
 bool ReplayBeforeFrame();
-// Checks the frame just run; false when it diverged (ReplayMessage() says where) or the game
-// ended where the recording goes on.
-bool ReplayAfterFrame(int frameResult);
+// Checks the frame just run (a frame observer); false when it diverged (ReplayMessage() says
+// where) or the game ended where the recording goes on.
+bool ReplayAfterFrame(const FrameRecord& frame);
 // After the loop: true when the whole recording was played back and matched.
 bool ReplayFinish();
 const std::string& ReplayMessage();

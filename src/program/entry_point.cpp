@@ -11,6 +11,7 @@
 #include "display/surface.h"
 #include "display/text_screen.h"
 #include "display/window.h"
+#include "display/window_front_end.h"
 #include "foundation/game_path.h"
 #include "foundation/log.h"
 #include "foundation/player_folder.h"
@@ -20,7 +21,7 @@
 #include "play/autopilot.h"
 #include "program/command_line.h"
 #include "play/floor_catalog.h"
-#include "shell/game_main.h"
+#include "shell/main_loop.h"
 #include "play/headless_driver.h"
 #include "play/recording.h"
 #include "play/soak.h"
@@ -51,6 +52,43 @@ void UsePlayerFolder(const std::string& folder, bool installed) {
     std::fprintf(stderr, "vorlan: %s; the game's own files (Log.txt, config.ini, temp.txt) are kept in %s\n",
                  game.c_str(), setup.path.c_str());
   }
+}
+
+// The one source of input that replaces the player's keys, when the command line asked for one
+// (it refuses more than one).
+const InputSource* ChooseSource() {
+  static const InputSource replay{ReplayBeforeFrame, true};
+  static const InputSource plan{PlanNext, false};
+  static const InputSource keys{ProgramKeyScriptNext, false};
+  static const InputSource autoplay{AutoplayNext, false};
+  if (ReplayActive()) return &replay;
+  if (PlanActive()) return &plan;
+  if (ProgramKeyScriptActive()) return &keys;
+  if (AutoplayActive()) return &autoplay;
+  return nullptr;
+}
+
+// The one observer of every frame: the recorder and a replay's check.
+bool AfterFrame(const FrameRecord& frame) {
+  RecordingAfterFrame(frame);
+  return ReplayAfterFrame(frame);
+}
+
+// --soak and --climb: their own frames, no front end.
+int RunWindowless(const CommandLine& cl) {
+  if (cl.soak) {
+    SoakOptions soak;
+    soak.seed = cl.soakSeed;
+    soak.frames = static_cast<int64_t>(cl.soakFrames);
+    soak.renderEvery = 100;
+    const SoakReport report = SoakRun(soak);
+    std::printf("soak seed %u: %s\n", cl.soakSeed, SoakSummary(report).c_str());
+    return report.ok ? 0 : 1;
+  }
+  const ClimbResult result =
+      ClimbRun(cl.climbSeed, cl.climbNovice ? ClimbStyle::kNovice : ClimbStyle::kCareful, kClimbMaxTurns);
+  std::printf("%s\n", ClimbSummary(cl.climbSeed, result).c_str());
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 // After the game: a replay says whether it matched; that is the program's exit status.
@@ -142,60 +180,51 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   LogPrintf("[Debug] Begin\n");
-  if (cl.terminal) {
-    const FrontEnd& terminal = TerminalFrontEnd();
-    std::string why;
-    if (!terminal.start(why)) {
-      std::fprintf(stderr, "vorlan: %s\n", why.c_str());
-      LogPrintf("[Debug] %s\n", why.c_str());
-      return 1;
-    }
-    LogPrintf("[Debug] Main\n");
-    int status = Main(&terminal);
-    terminal.stop();
-    if (FinishRun() != 0) status = 1;
-    LogPrintf("[Debug] The End\n");
-    // Ended by a signal: end the way that signal ends a program, the terminal already given back.
-    if (const int sig = TerminalEndSignal(); sig != 0) {
-      ::signal(sig, SIG_DFL);
-      ::raise(sig);
-    }
-    return status;
-  }
   WindowOptions options;
   options.headless = cl.headless || windowless;
   options.windowed = cl.windowed;
-  if (!WindowStartup(options)) {
-    std::fprintf(stderr, "vorlan: %s\n", WindowStartupError());
-    LogPrintf("[Debug] %s\n", WindowStartupError());
+  if (windowless) {
+    // The soak and the climb run their own frames in SDL's dummy window.
+    if (!WindowStartup(options)) {
+      std::fprintf(stderr, "vorlan: %s\n", WindowStartupError());
+      LogPrintf("[Debug] %s\n", WindowStartupError());
+      return 1;
+    }
+    const int status = RunWindowless(cl);
+    WindowShutdown();
+    return status;
+  }
+  const FrontEnd& frontEnd = cl.terminal ? TerminalFrontEnd() : WindowFrontEnd(options);
+  std::string why;
+  if (!frontEnd.start(why)) {
+    std::fprintf(stderr, "vorlan: %s\n", why.c_str());
+    LogPrintf("[Debug] %s\n", why.c_str());
     return 1;
-  }
-  if (cl.soak) {
-    SoakOptions soak;
-    soak.seed = cl.soakSeed;
-    soak.frames = static_cast<int64_t>(cl.soakFrames);
-    soak.renderEvery = 100;
-    const SoakReport report = SoakRun(soak);
-    std::printf("soak seed %u: %s\n", cl.soakSeed, SoakSummary(report).c_str());
-    WindowShutdown();
-    return report.ok ? 0 : 1;
-  }
-  if (cl.climb) {
-    const ClimbResult result =
-        ClimbRun(cl.climbSeed, cl.climbNovice ? ClimbStyle::kNovice : ClimbStyle::kCareful, kClimbMaxTurns);
-    std::printf("%s\n", ClimbSummary(cl.climbSeed, result).c_str());
-    WindowShutdown();
-    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   LogPrintf("[Debug] Main\n");
   if (cl.autoplay) AutoplayStart();
-  int status = Main();
-  if (FinishRun() != 0) status = 1;
+  MainRun run;
+  run.frontEnd = &frontEnd;
+  run.source = ChooseSource();
+  run.afterFrame = AfterFrame;
+  Main(run);
+  int status = 0;
   if (!screenshot.empty() && !EDSaveBMP(kSurfaceScreen, screenshot.c_str())) {
     std::fprintf(stderr, "vorlan: the screenshot could not be written to %s\n", screenshot.c_str());
     status = 1;
   }
+  // The terminal is given back before anything more is said on it.
+  frontEnd.stop();
+  const bool recorded = RecordingFinish();
+  const bool dumped = ProgramFinish();
+  const int replayed = FinishRun();
+  if (!recorded || !dumped || replayed != 0) status = 1;
   LogPrintf("[Debug] The End\n");
-  WindowShutdown();
+  // Ended by a signal in the terminal: end the way that signal ends a program, the terminal
+  // already given back.
+  if (const int sig = TerminalEndSignal(); sig != 0) {
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+  }
   return status;
 }

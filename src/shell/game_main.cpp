@@ -18,13 +18,8 @@
 #include "magic/spells.h"
 #include "script/dialogue.h"
 #include "shell/config_file.h"
-#include "play/autopilot.h"
-#include "play/autoplay.h"
-#include "shell/front_end.h"
 #include "shell/game_state.h"
-#include "play/headless_driver.h"
 #include "shell/message_log.h"
-#include "play/recording.h"
 #include "shell/status_bar.h"
 #include "ui/game_menu.h"
 #include "ui/widgets.h"
@@ -228,7 +223,7 @@ void ResetGameState() {
   currentNpc = 0;
 }
 
-int MainFrame(bool render) {
+int MainFrame() {
   FrameTiming();
   if (mouseHeld != 0) {
     mouseWasPressed = true;
@@ -239,47 +234,7 @@ int MainFrame(bool render) {
   int result = GameFrame();
   if (result == 0) return 0;
   mouseClicked = 0;
-  if (render) TextRender();
   return result;
-}
-
-int Main(const FrontEnd* frontEnd) {
-  InitGame();
-  // A replay supplies every frame's input, the first one included.
-  if (ReplayActive() && !ReplayBeforeFrame()) return ProgramFinish() ? 0 : 1;
-  for (;;) {
-    RecordingBeforeFrame();
-    const int result = MainFrame(true);
-    if (frontEnd != nullptr && result != 0) frontEnd->show();
-    RecordingAfterFrame(result);
-    if (!ReplayAfterFrame(result) || result == 0) break;
-    if (frontEnd != nullptr) {
-      // Frames that pay the world's owed turns follow at once and take no key.
-      const bool owesTurns = gameMode == MODE_PLAY && TurnDue();
-      if (!owesTurns) frontEnd->waitNextFrame();
-      if (!frontEnd->readInput(!owesTurns)) break;
-    } else {
-      PollInput();
-    }
-    // A script or a replay replaces the keyboard; the pump still runs so the window stays alive
-    // and a close request (reported as F12) still ends the run.
-    if (ReplayActive()) {
-      if (windowCloseRequested || !ReplayBeforeFrame()) break;
-    } else if (PlanActive() && lastKey != kVkF12) {
-      if (!PlanNext()) break;
-    } else if (ProgramKeyScriptActive() && lastKey != kVkF12) {
-      if (!ProgramKeyScriptNext()) break;
-    } else if (AutoplayActive() && lastKey != kVkF12) {
-      AutoplayNext();
-    } else if (frontEnd == nullptr) {
-      IdlePump();
-    }
-    ++frameCounter;
-    if (lastKey == kVkF12) break;
-  }
-  const bool recorded = RecordingFinish();
-  const bool dumped = ProgramFinish();
-  return recorded && dumped ? 0 : 1;
 }
 
 void InitGame() {

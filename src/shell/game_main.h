@@ -1,12 +1,8 @@
 #pragma once
-// The game's frame loop, the start of a run and the play frame with its turn machine.
+// The game's frame, the start of a run and the play frame with its turn machine. The loop that
+// runs the frames is Main (main_loop.h).
 
-struct FrontEnd;
-
-// The whole program after start-up; returns when the player leaves the game: 0, or 1 when a
-// requested output (recording, screen dump) could not be written. Without a front end the
-// window shows the frames and its pump reads the keys.
-int Main(const FrontEnd* frontEnd = nullptr);
+// The start of the program (configuration counter, text-art images, spell table).
 void InitGame();
 void NewGame();
 // One frame of game logic and drawing; 0 means leave the program.
@@ -21,9 +17,9 @@ void ShowResults();
 // Ghost talk line r (1 to 10); null for any other r, which says nothing.
 const char* GhostTalkLine(int r);
 
-// One pass of Main's loop before the input is read: frame timing, the click edge, GameFrame and
-// (when render is set) TextRender. Returns GameFrame's result.
-int MainFrame(bool render);
+// The game's work in one frame of Main: frame timing, the click edge and GameFrame. Returns
+// GameFrame's result. Drawing the screen is the front end's.
+int MainFrame();
 
 // Back to the state of a fresh program start (game state, text screen, log ring, input), so a
 // new run can be played in the same process.

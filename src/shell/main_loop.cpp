@@ -1,0 +1,41 @@
+#include "shell/main_loop.h"
+
+#include "display/window.h"
+#include "shell/game_main.h"
+#include "shell/game_state.h"
+
+void Main(const MainRun& run) {
+  InitGame();
+  if (run.source != nullptr && run.source->firstFrame && !run.source->next()) return;
+  if (!MainRunFrame(run)) return;
+  while (MainNextInput(run) == NextInput::kFrame && MainRunFrame(run)) {
+  }
+}
+
+NextInput MainNextInput(const MainRun& run) {
+  // Frames that pay the world's owed turns follow at once and take no key.
+  const bool owesTurns = gameMode == MODE_PLAY && TurnDue();
+  if (!owesTurns) run.frontEnd->waitNextFrame();
+  if (!run.frontEnd->readInput(!owesTurns)) return NextInput::kEnd;
+  // A source replaces the keys; F12 still ends the run.
+  if (lastKey != kVkF12 && run.source != nullptr && !run.source->next()) return NextInput::kUsedUp;
+  ++frameCounter;
+  return lastKey == kVkF12 ? NextInput::kEnd : NextInput::kFrame;
+}
+
+bool MainRunFrame(const MainRun& run) {
+  FrameRecord frame;
+  frame.ch = lastChar;
+  frame.vk = lastKey;
+  frame.shift = shiftDown != 0 ? 1 : 0;
+  frame.mouseX = MouseX;
+  frame.mouseY = MouseY;
+  frame.cellX = MouseCellX;
+  frame.cellY = MouseCellY;
+  frame.buttons = mouseHeld;
+  frame.turnsBefore = gameRecord.turns;
+  frame.result = MainFrame();
+  if (frame.result != 0) run.frontEnd->show();
+  const bool goOn = run.afterFrame == nullptr || run.afterFrame(frame);
+  return goOn && frame.result != 0;
+}
