@@ -2,13 +2,19 @@
 // leaves no half file, the start counter stops at its top.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "foundation/safe_write.h"
 #include "levelgen/template_map.h"
+#include "shell/command_line.h"
+#include "shell/output_paths.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
@@ -129,4 +135,73 @@ TEST(FloorMap, AFloorThatCannotBeWrittenIsBuiltFromMemory) {
   lgBuildTemplateMap(4321);
   SafeWriteFailAfter(-1);
   EXPECT_EQ(lgMapInMemory(), written);  // the very floor the file would have held
+}
+
+TEST(OutputPaths, OutputsThatWouldOverwriteInputsOrGameFilesAreRefused) {
+  TempGameFolder folder;
+  folder.CopyShipped("data");
+  folder.WriteFile("k.keys", "<Down>\n");
+  folder.WriteFile("r.rec", "VORLAN-RECORDING 1\n");
+  folder.WriteFile("old.rec", "an old recording\n");
+  ASSERT_EQ(::symlink("data/config.ini", "config-link"), 0);
+  ASSERT_EQ(::link("data/GenMap.txt", "genmap-hard"), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // empty when allowed
+  };
+  const std::string own = "; it would be overwritten";
+  const Case cases[] = {
+      {{"--record", "data/config.ini"}, "--record data/config.ini is the game's own file data/config.ini" + own},
+      {{"--keys", "k.keys", "--record", "k.keys"}, "--record k.keys is the file given to --keys" + own},
+      {{"--replay", "r.rec", "--dump-screen", "./r.rec"}, "--dump-screen ./r.rec is the file given to --replay" + own},
+      {{"--dump-screen", "data/config.ini"}, "--dump-screen data/config.ini is the game's own file data/config.ini" + own},
+      {{"--record", "data/GenMap.txt"}, "--record data/GenMap.txt is the game's own file data/GenMap.txt" + own},
+      {{"--record", "data/../data/talk.lua"}, "--record data/../data/talk.lua is the game's own file data/talk.lua" + own},
+      {{"--screenshot", "data/DXData/mouse.bmp"},
+       "--screenshot data/DXData/mouse.bmp is the game's own file data/DXData/mouse.bmp" + own},
+      {{"--record", "Log.txt"}, "--record Log.txt is the game's own file Log.txt" + own},  // not there yet
+      {{"--record", "data/temp.txt"}, "--record data/temp.txt is the game's own file data/temp.txt" + own},
+      {{"--record", "config-link"}, "--record config-link is the game's own file data/config.ini" + own},
+      {{"--record", "genmap-hard"}, "--record genmap-hard is the game's own file data/GenMap.txt" + own},
+      {{"--record", "a.rec", "--dump-screen", "a.rec"}, "--dump-screen a.rec is also the file of --record"},
+      {{"--record", "old.rec", "--dump-screen", "data/new.txt", "--keys", "k.keys"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("vorlan")};
+    for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    const CommandLine cl = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    ASSERT_EQ(cl.error, "") << c.args.front();
+    EXPECT_EQ(OutputPathClash(cl, folder.Path(), ""), c.error) << c.args.back();
+  }
+}
+
+TEST_F(WrittenFiles, AClashIsRefusedBeforeAnythingIsWritten) {
+  const std::string config = folder.ReadFile("data/config.ini");
+  const ProgramResult run = RunProgram(folder.Path(), "--headless --seed 7 --keys keys.txt --record data/config.ini");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "vorlan: --record data/config.ini is the game's own file data/config.ini; it would be overwritten\n");
+  EXPECT_EQ(folder.ReadFile("data/config.ini"), config);
+}
+
+TEST_F(WrittenFiles, HangUpEndsTheRunWholeAndABrokenPipeIsNoEnd) {
+  folder.WriteFile("keys.txt", "<idle>*1000000 <idle>*1000000\n");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.Path().c_str()) != 0) ::_exit(100);
+    ::execl(ProgramPath().c_str(), "vorlan", "--headless", "--seed", "3", "--keys", "keys.txt", "--record", "r.rec",
+            static_cast<char*>(nullptr));
+    ::_exit(101);
+  }
+  ASSERT_GT(pid, 0);
+  // Once the frame loop runs (its first line is in the log), the signals come.
+  for (int i = 0; i < 12000 && folder.Log().find("[Debug] Main\n") == std::string::npos; ++i) ::usleep(10000);
+  ::kill(pid, SIGPIPE);
+  ::kill(pid, SIGHUP);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string rec = folder.ReadFile("r.rec");
+  EXPECT_EQ(rec.substr(rec.rfind('\n', rec.size() - 2) + 1, 4), "end ");
 }

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+
+#include "foundation/user_file.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ bool WholeNumber(int argc, char** argv, int& i, const char* name, unsigned long 
   const char* text = argv[++i];
   v = std::strtoull(text, &end, 10);
   if (errno != 0 || end == text || *end != 0 || v > max || text[0] == '-' || text[0] == '+' || text[0] == ' ') {
-    error = std::string(name) + " needs " + range + ", not '" + text + "'";
+    error = std::string(name) + " needs " + range + ", not '" + QuoteWord(text) + "'";
     return false;
   }
   return true;
@@ -47,8 +50,14 @@ void CheckCombinations(CommandLine& cl) {
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine cl;
   unsigned long long v = 0;
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
+    // The last of two values would win without a word: a repeated option is refused.
+    if (!given.insert(a).second) {
+      cl.error = std::string(a) + " is given more than once";
+      return cl;
+    }
     if (std::strcmp(a, "--headless") == 0) {
       cl.headless = true;
     } else if (std::strcmp(a, "--windowed") == 0) {
@@ -104,7 +113,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       cl.climb = true;
       ++i;
     } else {
-      cl.error = std::string("unknown option '") + a + "'";
+      cl.error = "unknown option '" + QuoteWord(a) + "'";
       return cl;
     }
   }
@@ -145,6 +154,9 @@ const char* CommandLineUsage() {
          "               play one New Game from SEED to its end with the careful climber or the\n"
          "               novice, without drawing, and print one line: result, where it ended,\n"
          "               floors, turns, level, seconds (tools/climb_table.sh runs many)\n"
+         "Each option may be given once. An output (--record, --dump-screen, --screenshot) that\n"
+         "is an input of the run or one of the game's own files is refused (exit status 2); one\n"
+         "that cannot be written whole is removed (exit status 1).\n"
          "\n"
          "Key script: tokens separated by white space; a line starting with '#' is a comment.\n"
          "  c            one printable character types it\n"
