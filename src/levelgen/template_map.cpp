@@ -80,7 +80,9 @@ int lgStripControlChars(char* buffer, int length) {
   if (buffer == nullptr || length <= 0) return 0;
   int kept = 0;
   for (int i = 0; i < length; ++i) {
-    if (static_cast<unsigned char>(buffer[i]) >= 32) buffer[kept++] = buffer[i];
+    // Read as signed, bytes 128 to 255 fall below 32 too: a byte-order mark or a Latin-1
+    // letter goes the way of a line break, and the text-map loader sees the same cells.
+    if (static_cast<signed char>(buffer[i]) >= 32) buffer[kept++] = buffer[i];
   }
   std::memset(buffer + kept, 0, static_cast<size_t>(length - kept));
   return kept;
@@ -136,7 +138,15 @@ void lgBuildTemplateMap(int seed) {
       text.assign(static_cast<size_t>(size) + 1, '\0');
       FileRead(text.data(), size);
       FileClose();
+      int high = 0;
+      for (int i = 0; i < size; ++i) high += static_cast<unsigned char>(text[static_cast<size_t>(i)]) >= 128;
       length = lgStripControlChars(text.data(), size);
+      static int highReported = 0;
+      if (high > 0 && !highReported) {
+        highReported = 1;
+        LogPrintf("[lgBuildTemplateMap] '%s' has %d bytes from 128 to 255; they are removed like line breaks\n",
+                  kTemplateFile, high);
+      }
     }
     // Any character makes a floor cell, but many that are no map symbol mean a damaged file.
     static int strangeReported = 0;

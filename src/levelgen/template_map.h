@@ -26,7 +26,7 @@ int lgMapRand();  // 0 to 32767
 
 enum LinkDirection { kLinkVertical = 0, kLinkHorizontal = 1 };
 
-// Removes every byte below 32 in place, moving the rest left and zero-filling the freed end.
+// Removes every byte below 32 read as a signed byte (so 128 to 255 as well) in place, moving the rest left and zero-filling the freed end.
 // Returns the number of bytes kept.
 int lgStripControlChars(char* buffer, int length);
 // Copies piece number `piece` of the template text (length characters) into the grid block
