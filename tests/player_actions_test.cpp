@@ -196,6 +196,20 @@ TEST_F(Running, StopsOnAnItemDescribingItOnceAndAtTheWall) {
   EXPECT_EQ(CountMessages(seen), 1);
 }
 
+TEST_F(Running, ShiftWithMainRowDigitsRunsAsWithTheArrows) {
+  LayLevel({"##########",
+            "#@.......#",
+            "#........#",
+            "##########"});
+  ASSERT_TRUE(driver.Play("<S-6>"));
+  EXPECT_EQ(HeroCreature().x, 8);
+  ASSERT_TRUE(driver.Play("<S-1>"));
+  EXPECT_EQ(HeroCreature().x, 7);
+  EXPECT_EQ(HeroCreature().y, 2);
+  ASSERT_TRUE(driver.Play("<S-4>"));
+  EXPECT_EQ(HeroCreature().x, 1);
+}
+
 TEST_F(Running, StopsAtTheEdgeOfTheGrid) {
   // Cell (0, 0) is open floor: off the grid must not borrow its flags.
   LayLevel({".",

@@ -59,6 +59,14 @@ extern int32_t frameClockFixed;
 // Non-zero when Shift is down now.
 int ShiftKeyDown();
 
+// Stores one key message as the pump does: the character and the virtual key when not 0.
+// Escape also posts the window's destroy, whose quit the next DropPostedQuit logs and drops.
+void StoreKeyMessage(int8_t ch, int8_t vk);
+void DropPostedQuit();
+// One frame's input from a key script, a plan or a replay, taken the way the pump takes a real
+// key, so a script leaves the same Log.txt as the keyboard.
+void StoreFrameKey(int8_t ch, int8_t vk, int32_t shift);
+
 // Handles every pending window event. A quit the game posted itself (after Escape) is logged
 // and dropped.
 void PumpMessages();

@@ -349,9 +349,8 @@ class PlanFeeder {
   }
 
   static void Apply(const ScriptKey& key) {
-    lastChar = key.idle ? 0 : key.ch;
-    lastKey = key.idle ? 0 : key.vk;
-    shiftDown = key.idle ? 0 : key.shift;
+    if (key.idle) StoreFrameKey(0, 0, 0);
+    else StoreFrameKey(key.ch, key.vk, key.shift);
   }
 
   Plan plan;

@@ -162,7 +162,8 @@ const char* CommandLineUsage() {
          "  c            one printable character types it\n"
          "  <Name>       Up Down Left Right Home End PgUp PgDn Enter Space Esc Ctrl Clear\n"
          "               F1..F12 KP1..KP9 (keypad with NumLock on)\n"
-         "  <S-Name>     the key with Shift held (<S-Up>, <S-KP5> gives Clear, <S-5>)\n"
+         "  <S-Name>     the key with Shift held, sending what a US keyboard sends (<S-Up>,\n"
+         "               <S-KP5> gives Clear, <S-5> types '%' on the key 5, <S-a> types 'A')\n"
          "  <idle>       a frame without input\n"
          "  token*N      the token N times (<Down>*5)\n"
          "After each key the world's owed turns run, so one key is one action.\n";

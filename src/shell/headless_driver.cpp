@@ -67,9 +67,19 @@ int8_t VirtualKeyFor(char c) {
   }
 }
 
+// The character a US keyboard types for the key of c with Shift held.
+char ShiftedUs(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (std::islower(u)) return static_cast<char>(std::toupper(u));
+  static const char kPlain[] = "0123456789-=[]\\;',./`";
+  static const char kShifted[] = ")!@#$%^&*(_+{}|:\"<>?~";
+  if (const char* p = std::strchr(kPlain, c); p != nullptr && c != 0) return kShifted[p - kPlain];
+  return c;
+}
+
 bool ParseName(const std::string& name, bool shift, ScriptKey& key) {
   if (name.size() == 1 && name[0] > 32 && name[0] < 127) {
-    key.ch = name[0];
+    key.ch = shift ? ShiftedUs(name[0]) : name[0];
     key.vk = VirtualKeyFor(name[0]);
     return true;
   }
@@ -101,9 +111,8 @@ bool ParseName(const std::string& name, bool shift, ScriptKey& key) {
 }
 
 void ApplyInput(const ScriptKey& key) {
-  lastChar = key.idle ? 0 : key.ch;
-  lastKey = key.idle ? 0 : key.vk;
-  shiftDown = key.idle ? 0 : key.shift;
+  if (key.idle) StoreFrameKey(0, 0, 0);
+  else StoreFrameKey(key.ch, key.vk, key.shift);
 }
 
 // Hands out one frame's input at a time: each key, the idle frames that let the world catch up
