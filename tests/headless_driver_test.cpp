@@ -392,6 +392,26 @@ TEST(Program, KeyScriptsAndScreenDumps) {
 
   EXPECT_EQ(RunProgram("--keys missing.txt").status, 2);
 
+  // Without a display the game says it needs one, and names --headless only for scripted runs.
+  {
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+    std::string saved[2];
+    bool had[2];
+    for (int i = 0; i < 2; ++i) {
+      const char* v = std::getenv(names[i]);
+      had[i] = v != nullptr;
+      saved[i] = v != nullptr ? v : "";
+      ::unsetenv(names[i]);
+    }
+    ProgramResult noDisplay = ::RunProgram(".", "--seed 1");
+    for (int i = 0; i < 2; ++i)
+      if (had[i]) ::setenv(names[i], saved[i].c_str(), 1);
+    EXPECT_EQ(noDisplay.status, 1);
+    EXPECT_EQ(noDisplay.err,
+              "vorlan: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); the game needs a graphical "
+              "display (--headless only runs key scripts, plans and replays)\n");
+  }
+
   // Introduction and back, then "Exit": the game ends itself before the script is used up.
   folder.WriteFile("exit.txt", "<Enter> <Space> <Down>*3 <Enter> <Up>*40\n");
   RunResult exited = RunProgram("--keys exit.txt --dump-screen exit-dump.txt");

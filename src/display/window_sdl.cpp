@@ -192,7 +192,7 @@ int WindowStartup(const WindowOptions& options) {
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     startupError = std::string("no display could be opened (") + SDL_GetError() +
-                   "); run with --headless to play without one";
+                   "); the game needs a graphical display (--headless only runs key scripts, plans and replays)";
     return 0;
   }
   sdlStarted = true;

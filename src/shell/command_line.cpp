@@ -128,7 +128,7 @@ const char* CommandLineUsage() {
          "       vorlan --soak SEED FRAMES\n"
          "       vorlan --climb SEED careful|novice\n"
          "  --windowed   play in a 1024 x 768 window instead of full screen\n"
-         "  --headless   run without a display (tests, scripted play)\n"
+         "  --headless   run without a display, for key scripts, plans and replays\n"
          "  --seed N     seed the game's random generator with N, so a run can be repeated\n"
          "  --keys FILE  play the key script FILE ('-' for standard input), one key per frame;\n"
          "               the program ends when the script is used up (exit status 0)\n"

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   if (!cl.headless && !windowless && !DisplayAvailable()) {
     std::fprintf(stderr,
                  "vorlan: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                 "run with --headless to play without one\n");
+                 "the game needs a graphical display (--headless only runs key scripts, plans and replays)\n");
     return 1;
   }
   bool installed = false;
