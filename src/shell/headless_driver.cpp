@@ -110,10 +110,6 @@ bool ParseName(const std::string& name, bool shift, ScriptKey& key) {
   return false;
 }
 
-void ApplyInput(const ScriptKey& key) {
-  if (key.idle) StoreFrameKey(0, 0, 0);
-  else StoreFrameKey(key.ch, key.vk, key.shift);
-}
 
 // Hands out one frame's input at a time: each key, the idle frames that let the world catch up
 // with the hero after it, and one last idle frame once the keys are used up.
@@ -134,21 +130,21 @@ class KeyFeeder {
     if (settling) {
       if (gameMode == MODE_PLAY && TurnDue() && settleFrames < kMaxSettleFrames) {
         ++settleFrames;
-        ApplyInput(ScriptKey{.idle = 1});
+        StoreScriptKey(ScriptKey{.idle = 1});
         return true;
       }
       settling = false;
     }
     if (position < keys.size()) {
       const ScriptKey& key = keys[position++];
-      ApplyInput(key);
+      StoreScriptKey(key);
       settling = !key.idle;
       settleFrames = 0;
       return true;
     }
     if (!finished) {
       finished = true;
-      ApplyInput(ScriptKey{.idle = 1});
+      StoreScriptKey(ScriptKey{.idle = 1});
       return true;
     }
     return false;
@@ -167,6 +163,11 @@ KeyFeeder programFeeder;
 std::string programDumpFile;
 
 }  // namespace
+
+void StoreScriptKey(const ScriptKey& key) {
+  if (key.idle) StoreFrameKey(0, 0, 0);
+  else StoreFrameKey(key.ch, key.vk, key.shift);
+}
 
 bool ParseKeyToken(const std::string& token, ScriptKey& key) {
   key = ScriptKey{};
@@ -243,7 +244,7 @@ void HeadlessDriver::Start(uint32_t seed) {
 
 bool HeadlessDriver::Frame(const ScriptKey& key) {
   if (!running) return false;
-  ApplyInput(key);
+  StoreScriptKey(key);
   if (lastKey == kVkF12) {
     running = false;
     return false;
