@@ -25,7 +25,7 @@ seed ini "$data/config.ini" "$data/DXData/font10x18.ini"
 seed text_map "$root"/fuzz/corpus/text_map/*
 seed text_art "$data"/ascii/*.txt
 seed key_script "$root"/fuzz/corpus/key_script/*
-seed dialogue "$data/talk.lua"
+seed dialogue "$data/talk.lua" "$root"/fuzz/corpus/dialogue/*
 # Recordings are long; the reader's seeds are the shortest few of the committed ones.
 mkdir -p "$work/recording"
 for f in $(ls -S "$root"/tests/replays/*.rec 2>/dev/null | tail -n 3); do cp "$f" "$work/recording/seed-$(basename "$f")"; done

@@ -22,13 +22,14 @@ int CountIn(const std::string& text, const std::string& what) {
   return n;
 }
 
-// Climbs to the end with the shipped difficulty: one seed the climber wins, one he dies on.
+// Climbs to the end with the shipped difficulty: one seed the climber wins (on it he once
+// walked into a wall for ever toward a monster he could see but not reach), one he dies on.
 TEST(ClimbAutopilot, CarefulClimbsEndInVictoryOrDeathWithoutWizardHelp) {
   struct Case {
     uint32_t seed;
     bool victory;
   };
-  for (const Case c : {Case{1, true}, Case{2, false}}) {
+  for (const Case c : {Case{25, true}, Case{2, false}}) {
     TempGameFolder folder;
     folder.CopyShipped("data");
     const ClimbResult r = ClimbRun(c.seed, ClimbStyle::kCareful, kClimbMaxTurns);

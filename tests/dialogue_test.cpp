@@ -13,7 +13,36 @@
 #include "support/play_field.h"
 #include "support/temp_folder.h"
 
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
 namespace {
+
+// The precompiled chunk of a Lua text, as luac or string.dump would make it.
+std::string Precompiled(const char* lua) {
+  lua_State* L = luaL_newstate();
+  std::string out;
+  if (luaL_loadstring(L, lua) == LUA_OK) {
+    lua_dump(
+        L,
+        [](lua_State*, const void* p, size_t n, void* ud) {
+          static_cast<std::string*>(ud)->append(static_cast<const char*>(p), n);
+          return 0;
+        },
+        &out, 0);
+  }
+  lua_close(L);
+  return out;
+}
+
+// The bytes as a Lua string literal.
+std::string LuaLiteral(const std::string& bytes) {
+  std::string out = "'";
+  for (unsigned char c : bytes) out += "\\" + std::to_string(c);
+  return out + "'";
+}
 
 class DialogueTest : public ::testing::Test {
  protected:
@@ -159,6 +188,51 @@ TEST_F(DialogueTest, OnlyBaseStringAndMathAreOpen) {
   Script("say(tostring(io) .. ' ' .. tostring(os) .. ' ' .. math.floor(2.5) .. string.upper('a'))\n");
   MeetNPC(1);
   EXPECT_EQ(Messages().back(), "SAY:\"nil nil 2A\"");
+}
+
+TEST_F(DialogueTest, PrecompiledChunksAndFileFunctionsAreRefused) {
+  const std::string chunk = Precompiled("say('from bytecode')");
+  ASSERT_GT(chunk.size(), 40u);
+  std::string damaged = chunk;
+  for (size_t i = chunk.size() / 2; i < chunk.size(); i += 3) damaged[i] = '\xFF';
+
+  // A precompiled talk.lua is not run.
+  Script(chunk);
+  MeetNPC(2);
+  EXPECT_EQ(Messages().back(), "Meet NPC 2");
+  EXPECT_NE(folder.Log().find("[script] "), std::string::npos);
+  EXPECT_NE(folder.Log().find("binary chunk"), std::string::npos) << folder.Log();
+
+  // Inside the script load takes text only, whatever mode it is asked for; text still loads.
+  const std::string refused = "nil attempt to load a binary chunk (mode is 't')";
+  struct Case {
+    std::string lua;
+    std::string said;
+  } cases[] = {
+      {"local f, e = load(" + LuaLiteral(chunk) + ")\nsay(tostring(f) .. ' ' .. e)\n", refused},
+      {"local f, e = load(" + LuaLiteral(damaged) + ", 'x', 'b')\nsay(tostring(f) .. ' ' .. e)\n", refused},
+      {"local f, e = load(" + LuaLiteral(damaged) + ", 'x', 'bt', {})\nsay(tostring(f) .. ' ' .. e)\n", refused},
+      {"say(load('return 6 * 7')())\n", "42"},
+      {"say(load('return x', 'c', 't', {x = 'own env'})())\n", "own env"},
+      {"say(tostring(string.dump) .. tostring(('').dump) .. tostring(dofile) .. tostring(loadfile))\n",
+       "nilnilnilnil"},
+  };
+  for (const Case& c : cases) {
+    Script(c.lua);
+    MeetNPC(2);
+    EXPECT_EQ(Messages().back(), "SAY:\"" + c.said + "\"") << c.lua;
+  }
+
+  // Trying them is a Lua error like any other: logged, and the game plays on.
+  for (const char* lua : {"string.dump(say)\nsay('after')\n", "dofile('data/talk.lua')\nsay('after')\n",
+                          "loadfile('/etc/passwd')()\nsay('after')\n",
+                          "load(string.char(27) .. 'Lua')()\nsay('after')\n"}) {
+    const size_t logged = folder.Log().size();
+    Script(lua);
+    MeetNPC(2);
+    EXPECT_EQ(Messages().back(), "Meet NPC 2") << lua;
+    EXPECT_NE(folder.Log().find("[script] ", logged), std::string::npos) << lua;
+  }
 }
 
 TEST_F(DialogueTest, GiveItemPutsOneIntoTheInventory) {

@@ -105,6 +105,11 @@ TEST(GamePath, ResolvesCaseAndCreatesInExistingFolder) {
   EXPECT_EQ(ResolvePath("data/dxdata/FONT10x18.INI"), "data/DXData/font10x18.ini");
   EXPECT_EQ(ResolvePath("Data/temp.txt"), "data/temp.txt");  // a new file lands in the folder that exists
   EXPECT_EQ(ResolvePath("Nope/Deeper/x.txt"), "Nope/Deeper/x.txt");
+  // An absolute path is matched from "/", never from the working folder.
+  folder.WriteFile("Home/x", "");
+  EXPECT_EQ(ResolvePath("/home/x"), "/home/x");
+  EXPECT_EQ(ResolvePath((folder.Path() + "/DATA/dxdata/Font10x18.ini").c_str()),
+            folder.Path() + "/data/DXData/font10x18.ini");
   ASSERT_EQ(FileOpenWrite("Data/temp.txt"), 1);
   FileClose();
   EXPECT_EQ(FileExists("data/temp.txt"), 1);

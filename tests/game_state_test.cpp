@@ -8,10 +8,10 @@
 namespace {
 
 // The flags set for one frame, as a string of the names that are set.
-std::string FlagsFor(int ch, int vk) {
+std::string FlagsFor(int ch, int vk, int shift = 0) {
   lastChar = static_cast<int8_t>(ch);
   lastKey = static_cast<int8_t>(vk);
-  shiftDown = 0;
+  shiftDown = shift;
   shiftLastFrame = 0;
   ReadInputFlags();
   struct Named {
@@ -52,6 +52,20 @@ TEST(InputFlags, KeysSetTheFlagsOfTheTable) {
       {0, kVkF12, ""},        {'m', 'M', ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FlagsFor(c.ch, c.vk), c.flags) << c.ch << "/" << c.vk;
+}
+
+TEST(InputFlags, ShiftWithAMainRowDigitCountsAsTheDigit) {
+  struct Case {
+    int ch, vk, shift;
+    const char* flags;
+  };
+  const Case cases[] = {
+      {'%', '5', 1, "wait cancel"}, {'(', '5', 1, "wait cancel"},  // a US and a French keyboard
+      {'*', '8', 1, "U"},           {'!', '1', 1, "D L DL"},      {'(', '9', 1, "U R UR"},
+      {'%', '5', 0, ""},            {')', '0', 1, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FlagsFor(c.ch, c.vk, c.shift), c.flags) << c.ch << "/" << c.vk;
+  shiftDown = 0;
 }
 
 TEST(InputFlags, ShiftMakesRunForThisFrameAndTheNext) {

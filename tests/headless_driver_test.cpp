@@ -28,7 +28,8 @@ TEST(KeyScript, TokensNamesShiftRepeatsAndComments) {
   std::string error;
   ASSERT_TRUE(ParseKeyScript("  # a comment line <Nope>\n"
                              "a <Up> <S-Up>*2 <S-KP5>\n"
-                             "<KP8> <Enter> <F12> <idle> <S-c> < # ?*3 \n",
+                             "<KP8> <Enter> <F12> <idle> <S-c> < # ?*3 \n"
+                             "<S-5> <S-8> <S-;> <S-%> <S-A>\n",
                              keys, error))
       << error;
   struct Expect {
@@ -37,8 +38,11 @@ TEST(KeyScript, TokensNamesShiftRepeatsAndComments) {
   const Expect expected[] = {
       {'a', 'A', 0, 0, 2},   {0, kVkUp, 0, 0, 2},     {0, kVkUp, 1, 0, 2},   {0, kVkUp, 1, 0, 2},
       {0, kVkClear, 1, 0, 2}, {'8', 104, 0, 0, 3},    {13, kVkReturn, 0, 0, 3}, {0, kVkF12, 0, 0, 3},
-      {0, 0, 0, 1, 3},       {'c', 'C', 1, 0, 3},     {'<', -68, 0, 0, 3},   {'#', '3', 0, 0, 3},
+      {0, 0, 0, 1, 3},       {'C', 'C', 1, 0, 3},     {'<', -68, 0, 0, 3},   {'#', '3', 0, 0, 3},
       {'?', -65, 0, 0, 3},   {'?', -65, 0, 0, 3},     {'?', -65, 0, 0, 3},
+      // Shift sends what a US keyboard types with it.
+      {'%', '5', 1, 0, 4},   {'*', '8', 1, 0, 4},     {':', -70, 1, 0, 4},   {'%', '5', 1, 0, 4},
+      {'A', 'A', 1, 0, 4},
   };
   ASSERT_EQ(keys.size(), std::size(expected));
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -271,6 +275,13 @@ TEST_F(Scenario, HelpKeyOpensTheMenuOnItsHelpPageAndSpaceOnTheLastPage) {
   EXPECT_EQ(menuPage, kMenuPageStats);
 }
 
+TEST_F(Scenario, ScriptedEscapeLogsWhatTheWindowLogs) {
+  ASSERT_TRUE(Play("<Esc>"));
+  EXPECT_NE(folder.Log().find("[Debug] WM_DESTROY\n[Debug] inside WM_QUIT\n"), std::string::npos) << folder.Log();
+  ASSERT_TRUE(Play("<Enter> <Space> <idle>"));
+  EXPECT_EQ(folder.Log().find("[Debug] WM_DESTROY", folder.Log().find("inside WM_QUIT")), std::string::npos);
+}
+
 TEST_F(Scenario, F12EndsFromEveryMode) {
   EXPECT_FALSE(Play("<F12>"));  // title
   for (const char* script : {"<Down> <Enter> <F12>", "<Down> <Enter> <Space> <F12>", "<Down> <Enter> q <F12>",
@@ -380,6 +391,26 @@ TEST(Program, KeyScriptsAndScreenDumps) {
   EXPECT_EQ(folder.Log(), "");
 
   EXPECT_EQ(RunProgram("--keys missing.txt").status, 2);
+
+  // Without a display the game says it needs one, and names --headless only for scripted runs.
+  {
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+    std::string saved[2];
+    bool had[2];
+    for (int i = 0; i < 2; ++i) {
+      const char* v = std::getenv(names[i]);
+      had[i] = v != nullptr;
+      saved[i] = v != nullptr ? v : "";
+      ::unsetenv(names[i]);
+    }
+    ProgramResult noDisplay = ::RunProgram(".", "--seed 1");
+    for (int i = 0; i < 2; ++i)
+      if (had[i]) ::setenv(names[i], saved[i].c_str(), 1);
+    EXPECT_EQ(noDisplay.status, 1);
+    EXPECT_EQ(noDisplay.err,
+              "vorlan: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); the game needs a graphical "
+              "display (--headless only runs key scripts, plans and replays)\n");
+  }
 
   // Introduction and back, then "Exit": the game ends itself before the script is used up.
   folder.WriteFile("exit.txt", "<Enter> <Space> <Down>*3 <Enter> <Up>*40\n");

@@ -1,4 +1,5 @@
 #include <SDL_keycode.h>
+#include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
 #include "display/window_keys.h"
@@ -81,6 +82,16 @@ TEST(Keyboard, KeyDownTable) {
     EXPECT_EQ(t.vk, static_cast<int8_t>(c.vk)) << c.name;
     EXPECT_EQ(t.ch, static_cast<int8_t>(c.ch)) << c.name;
   }
+}
+
+TEST(Keyboard, MainRowDigitKeysAreDigitsOnEveryLayout) {
+  // A French keyboard's "5" key sends "(" unshifted and "5" with Shift; its place decides.
+  EXPECT_EQ(TranslateKeyDown(SDLK_LEFTPAREN, kShift, SDL_SCANCODE_5).vk, '5');
+  EXPECT_EQ(TranslateKeyDown(SDLK_LEFTPAREN, kNone, SDL_SCANCODE_5).vk, '5');
+  EXPECT_EQ(TranslateKeyDown(0xE0 /* a grave */, kNone, SDL_SCANCODE_0).vk, '0');
+  EXPECT_EQ(TranslateKeyDown(SDLK_5, kShift, SDL_SCANCODE_5).vk, '5');
+  EXPECT_EQ(TranslateKeyDown(SDLK_LEFTPAREN, kShift, SDL_SCANCODE_5).ch, 0);  // the text brings it
+  EXPECT_EQ(TranslateKeyDown(SDLK_KP_5, kShift, SDL_SCANCODE_KP_5).vk, 12);
 }
 
 TEST(Keyboard, KeypadTextIsNotTypedTwice) {

@@ -58,10 +58,10 @@ TEST(LevelgenTemplate, MapGeneratorIsTheLinearCongruentialOne) {
 }
 
 TEST(LevelgenTemplate, StripKeepsEveryPrintableByteAndZeroFillsTheEnd) {
-  char buffer[] = {'a', '\r', '\n', 'b', '\t', 'c', 31, 'd'};
-  EXPECT_EQ(lgStripControlChars(buffer, 8), 4);
-  EXPECT_EQ(std::string(buffer, 4), "abcd");
-  for (int i = 4; i < 8; ++i) EXPECT_EQ(buffer[i], 0);
+  char buffer[] = {'a', '\r', '\n', 'b', '\t', 'c', 31, 'd', '\x80', '\xEF', '\xBB', '\xBF', '~', '\xFF'};
+  EXPECT_EQ(lgStripControlChars(buffer, 14), 5);
+  EXPECT_EQ(std::string(buffer, 5), "abcd~");
+  for (int i = 5; i < 14; ++i) EXPECT_EQ(buffer[i], 0);
 }
 
 TEST(LevelgenTemplate, SameSeedGivesSameFileAndLineBreaksDoNotMatter) {
@@ -78,6 +78,22 @@ TEST(LevelgenTemplate, SameSeedGivesSameFileAndLineBreaksDoNotMatter) {
   EXPECT_EQ(folder.ReadFile("data/temp.txt"), first);
   lgBuildTemplateMap(778);
   EXPECT_NE(folder.ReadFile("data/temp.txt"), first);
+}
+
+TEST(LevelgenTemplate, ByteOrderMarkAndHighBytesBuildTheFloorsOfTheCleanFile) {
+  TempGameFolder folder;
+  std::string clean = Template("\n", {{30, '/'}, {31, '-'}});
+  folder.WriteFile("data/GenMap.txt", clean);
+  lgBuildTemplateMap(12345);
+  std::string first = folder.ReadFile("data/temp.txt");
+  std::string dirty = "\xEF\xBB\xBF" + clean;
+  dirty.insert(6 * 280 + 40, "\xE9");  // a Latin-1 letter inside piece 6
+  dirty.insert(9 * 280 + 3, "\xC3\xA9");  // a UTF-8 one inside piece 9
+  folder.WriteFile("data/GenMap.txt", dirty);
+  lgBuildTemplateMap(12345);
+  EXPECT_EQ(folder.ReadFile("data/temp.txt"), first);
+  EXPECT_NE(folder.Log().find("has 6 bytes from 128 to 255; they are removed like line breaks"), std::string::npos)
+      << folder.Log();
 }
 
 TEST(LevelgenTemplate, PlainPiecesGetLinkDoorsFreeSpotsAndWalledEdges) {

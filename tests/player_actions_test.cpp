@@ -181,15 +181,33 @@ TEST_F(Running, DoesNotStopForTheDoorJustPassed) {
   EXPECT_EQ(HeroCreature().x, 7);
 }
 
-TEST_F(Running, StopsOnAnItemAndAtTheWall) {
+TEST_F(Running, StopsOnAnItemDescribingItOnceAndAtTheWall) {
   LayLevel({"##########",
             "#@.......#",
             "##########"});
   mapiPut(5, 1, iNewItem(90, 1, 0, 0));
+  const std::string seen = std::string("You see: 1x ") + iItemName(iNewItem(90, 1, 0, 0)) + ".";
   ASSERT_TRUE(driver.Play("<S-Right>"));
   EXPECT_EQ(HeroCreature().x, 5);
+  ASSERT_EQ(CountMessages(seen), 1);
+  EXPECT_EQ(Messages().back(), seen);
   ASSERT_TRUE(driver.Play("<S-Right>"));
   EXPECT_EQ(HeroCreature().x, 8);
+  EXPECT_EQ(CountMessages(seen), 1);
+}
+
+TEST_F(Running, ShiftWithMainRowDigitsRunsAsWithTheArrows) {
+  LayLevel({"##########",
+            "#@.......#",
+            "#........#",
+            "##########"});
+  ASSERT_TRUE(driver.Play("<S-6>"));
+  EXPECT_EQ(HeroCreature().x, 8);
+  ASSERT_TRUE(driver.Play("<S-1>"));
+  EXPECT_EQ(HeroCreature().x, 7);
+  EXPECT_EQ(HeroCreature().y, 2);
+  ASSERT_TRUE(driver.Play("<S-4>"));
+  EXPECT_EQ(HeroCreature().x, 1);
 }
 
 TEST_F(Running, StopsAtTheEdgeOfTheGrid) {

@@ -248,8 +248,8 @@ TEST(ReplayCheck, DamagedRecordingsAreRefusedWithTheirLine) {
 
 TEST(CommandLineOptions, RecordReplayDumpAndSoak) {
   struct Case {
-    std::vector<const char*> args;
-    const char* error;  // "" when accepted
+    std::vector<std::string> args;
+    std::string error;  // "" when accepted
   };
   const Case cases[] = {
       {{"--record", "a.rec", "--seed", "5"}, ""},
@@ -258,6 +258,9 @@ TEST(CommandLineOptions, RecordReplayDumpAndSoak) {
       {{"--soak", "3", "1000"}, ""},
       {{"--plan", "p.plan", "--record", "a.rec"}, ""},
       {{"--record"}, "--record needs a file name"},
+      {{"--seed", "1", "--seed", "2"}, "--seed is given more than once"},
+      {{"--headless", "--record", "a", "--headless"}, "--headless is given more than once"},
+      {{"--" + std::string(100, 'x')}, "unknown option '--" + std::string(38, 'x') + "...'"},
       {{"--replay", ""}, "--replay needs a file name"},
       {{"--dump-floors", "7"}, "--dump-floors needs a whole number from 0 to 1000"},
       {{"--dump-floors", "7", "1001"}, "--dump-floors needs a whole number from 0 to 1000, not '1001'"},
@@ -284,7 +287,7 @@ TEST(CommandLineOptions, RecordReplayDumpAndSoak) {
   };
   for (const Case& c : cases) {
     std::vector<char*> argv = {const_cast<char*>("vorlan")};
-    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
     const CommandLine cl = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(cl.error, c.error) << c.args.front();
   }

@@ -17,6 +17,7 @@
 #include "foundation/file_rw.h"
 #include "foundation/game_path.h"
 #include "foundation/log.h"
+#include "foundation/safe_write.h"
 
 CKgfx kgfx;
 
@@ -577,7 +578,28 @@ int EDSurfaceHeight(int id) {
 int EDSaveBMP(int id, const char* fileName) {
   SDL_Surface* s = SurfaceOf(id);
   if (s == nullptr || fileName == nullptr) return 0;
-  return SDL_SaveBMP(s, ResolvePath(fileName).c_str()) == 0 ? 1 : 0;
+  // SDL writes the picture into memory (its headers are far below 1 KiB); the file is then
+  // written the careful way.
+  std::string bytes(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4 + 1024, '\0');
+  SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (rw == nullptr) return 0;
+  const bool saved = SDL_SaveBMP_RW(s, rw, 1) == 0;
+  uint32_t fileSize = 0;
+  std::memcpy(&fileSize, bytes.data() + 2, sizeof fileSize);  // the header's own size field
+  if (!saved || fileSize < 14 || fileSize > bytes.size()) return 0;
+  bytes.resize(fileSize);
+  SafeFile out;
+  std::string why;
+  const std::string path = ResolvePath(fileName);
+  if (!out.Open(path, SafeFile::kTruncate, why)) {
+    LogPrintf("[EDSaveBMP] '%s' %s\n", path.c_str(), why.c_str());
+    return 0;
+  }
+  out.Write(bytes);
+  if (out.Close(why)) return 1;
+  out.Discard();
+  LogPrintf("[EDSaveBMP] '%s' %s\n", path.c_str(), why.c_str());
+  return 0;
 }
 
 int EDCreateSurface(int id, int width, int height) {

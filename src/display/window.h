@@ -61,6 +61,14 @@ int ShiftKeyDown();
 // The virtual key a US keyboard sends with a printable character; 0 for others.
 int8_t VirtualKeyForChar(char c);
 
+// Stores one key message as the pump does: the character and the virtual key when not 0.
+// Escape also posts the window's destroy, whose quit the next DropPostedQuit logs and drops.
+void StoreKeyMessage(int8_t ch, int8_t vk);
+void DropPostedQuit();
+// One frame's input from a key script, a plan or a replay, taken the way the pump takes a real
+// key, so a script leaves the same Log.txt as the keyboard.
+void StoreFrameKey(int8_t ch, int8_t vk, int32_t shift);
+
 // Handles every pending window event. A quit the game posted itself (after Escape) is logged
 // and dropped.
 void PumpMessages();

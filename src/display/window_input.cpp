@@ -5,6 +5,7 @@
 
 #include "display/surface.h"
 #include "display/window.h"
+#include "foundation/log.h"
 
 int8_t lastChar = 0;
 int8_t lastKey = 0;
@@ -30,6 +31,7 @@ int64_t previousTicks = 0;
 int64_t tickFrequency = 0;  // 0 until the first frame has been measured
 int mouseSurface = 0;
 bool mouseLoaded = false;
+bool quitPosted = false;
 
 int64_t CounterNow() {
   using namespace std::chrono;
@@ -63,6 +65,30 @@ int8_t VirtualKeyForChar(char c) {
   }
 }
 
+void StoreKeyMessage(int8_t ch, int8_t vk) {
+  if (ch != 0) lastChar = ch;
+  if (vk == 0) return;
+  lastKey = vk;
+  if (vk == kVkEscape) {
+    LogPrintf("[Debug] WM_DESTROY\n");
+    quitPosted = true;
+  }
+}
+
+void DropPostedQuit() {
+  // Escape's quit is picked up by the same pump and dropped: the game plays on.
+  if (quitPosted) LogPrintf("[Debug] inside WM_QUIT\n");
+  quitPosted = false;
+}
+
+void StoreFrameKey(int8_t ch, int8_t vk, int32_t shift) {
+  lastChar = 0;
+  lastKey = 0;
+  StoreKeyMessage(ch, vk);
+  DropPostedQuit();
+  shiftDown = shift;
+}
+
 void FrameTiming() {
   if (frameClockFixed) {
     FrameSeconds = 1.0f / 60.0f;
@@ -88,6 +114,7 @@ void ResetWindowInput() {
   MouseCellX = MouseCellY = 0;
   AppActive = 0;
   windowCloseRequested = 0;
+  quitPosted = false;
   FrameSeconds = FramesPerSecond = TotalSeconds = 0;
   previousTicks = 0;
   tickFrequency = 0;

@@ -82,7 +82,7 @@ int8_t Byte(int v) { return static_cast<int8_t>(static_cast<uint8_t>(v)); }
 
 }  // namespace
 
-KeyTranslation TranslateKeyDown(int32_t sdlKey, uint32_t sdlMod) {
+KeyTranslation TranslateKeyDown(int32_t sdlKey, uint32_t sdlMod, int32_t sdlScancode) {
   KeyTranslation t{0, 0, false};
   // Keys with Alt held are system keys the game never sees (Alt+Enter switches full screen).
   if (sdlMod & KMOD_ALT) return t;
@@ -96,6 +96,12 @@ KeyTranslation TranslateKeyDown(int32_t sdlKey, uint32_t sdlMod) {
   }
   if (sdlKey >= SDLK_0 && sdlKey <= SDLK_9) {
     t.vk = Byte('0' + (sdlKey - SDLK_0));
+    return t;
+  }
+  // The main-row digit keys are the digits' virtual keys on every layout, also where the key
+  // types a sign without Shift (a French keyboard's "5" types "(").
+  if (sdlScancode >= SDL_SCANCODE_1 && sdlScancode <= SDL_SCANCODE_0) {
+    t.vk = Byte(sdlScancode == SDL_SCANCODE_0 ? '0' : '1' + (sdlScancode - SDL_SCANCODE_1));
     return t;
   }
   if (sdlKey >= SDLK_F1 && sdlKey <= SDLK_F12) {

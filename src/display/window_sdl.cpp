@@ -66,21 +66,15 @@ int ButtonFlag(Uint8 button) {
   }
 }
 
-void HandleKeyDown(const SDL_KeyboardEvent& key, bool& quitPosted) {
+void HandleKeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   if ((key.keysym.mod & KMOD_ALT) && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
     if (!key.repeat) ToggleFullScreen();
     return;
   }
-  KeyTranslation t = TranslateKeyDown(sym, key.keysym.mod);
+  KeyTranslation t = TranslateKeyDown(sym, key.keysym.mod, key.keysym.scancode);
   eatNextText = t.eatsText;
-  if (t.ch != 0) lastChar = t.ch;
-  if (t.vk == 0) return;
-  lastKey = t.vk;
-  if (t.vk == kVkEscape) {
-    LogPrintf("[Debug] WM_DESTROY\n");
-    quitPosted = true;
-  }
+  StoreKeyMessage(t.ch, t.vk);
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& w) {
@@ -113,7 +107,6 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
 
 void PumpMessages() {
   if (!sdlStarted) return;
-  bool quitPosted = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -123,7 +116,7 @@ void PumpMessages() {
         windowCloseRequested = 1;
         break;
       case SDL_KEYDOWN:
-        HandleKeyDown(e.key, quitPosted);
+        HandleKeyDown(e.key);
         break;
       case SDL_TEXTINPUT: {
         bool eat = eatNextText;
@@ -154,8 +147,7 @@ void PumpMessages() {
         break;
     }
   }
-  // Escape's quit is picked up by the same pump and dropped: the game plays on.
-  if (quitPosted) LogPrintf("[Debug] inside WM_QUIT\n");
+  DropPostedQuit();
   if (window != nullptr) shiftDown = (SDL_GetModState() & KMOD_SHIFT) != 0;
   if (windowCloseRequested) lastKey = kVkF12;
 }
@@ -200,7 +192,7 @@ int WindowStartup(const WindowOptions& options) {
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     startupError = std::string("no display could be opened (") + SDL_GetError() +
-                   "); run with --headless to play without one";
+                   "); the game needs a graphical display (--headless only runs key scripts, plans and replays)";
     return 0;
   }
   sdlStarted = true;

@@ -26,8 +26,9 @@ bool IsDirectory(const std::string& path) {
 }
 
 // The entry of dir whose name equals component without regard to case, or component itself.
+// An empty dir is the working folder.
 std::string MatchComponent(const std::string& dir, const std::string& component) {
-  std::string exact = dir.empty() ? component : dir + "/" + component;
+  std::string exact = dir.empty() ? component : dir == "/" ? "/" + component : dir + "/" + component;
   if (component == "." || component == ".." || Exists(exact)) return component;
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return component;
@@ -58,8 +59,7 @@ std::string ResolvePath(const char* name) {
     if (slash == std::string::npos) slash = in.size();
     std::string component = in.substr(pos, slash - pos);
     if (!component.empty()) {
-      std::string dir = out == "/" ? "/" : out;
-      std::string match = MatchComponent(dir == "/" ? "" : dir, component);
+      std::string match = MatchComponent(out, component);
       if (out.empty()) out = match;
       else if (out == "/") out += match;
       else out += "/" + match;

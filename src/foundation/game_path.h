@@ -3,7 +3,8 @@
 // only in letter case.
 #include <string>
 
-// Resolves a relative path against what exists, ignoring letter case component by component.
+// Resolves a path against what exists, ignoring letter case component by component: a relative
+// one from the working folder, an absolute one from "/".
 // Components that do not exist are kept as given, so a new file lands in the folder that exists.
 std::string ResolvePath(const char* name);
 

@@ -5,6 +5,9 @@
 void LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes text to the log, adding a newline when it does not end in one.
 void LogWrite(const char* text);
+// Writes the line to the log and, after "vorlan: ", to standard error: for what the player must
+// know without reading Log.txt (a file that cannot be written, a link that is not followed).
+void LogTellPlayer(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Shows one of at most nine boxes per run and logs the first 29 errors.
 void ErrorBox(const char* text);
 void ErrorPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -9,7 +9,11 @@
 void lgGenerateLevel(CLocation& location) {
   location.mapStyle = 2;
   lgBuildTemplateMap(RandomRange(1, 20000));
-  mapLoadText(lgTextMapFile(), 0);
+  if (lgMapInMemory().empty()) {
+    mapLoadText(lgTextMapFile(), 0);
+  } else {
+    mapLoadTextBytes(lgMapInMemory().data(), static_cast<int>(lgMapInMemory().size()), 0);
+  }
   if (location.locationId != kLocThroneRoom) {
     MapPoint p = mapSearchRandomFree();
     SetMap(p.x, p.y, 5);

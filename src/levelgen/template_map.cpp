@@ -1,17 +1,15 @@
 #include "levelgen/template_map.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/file_rw.h"
 #include "foundation/game_path.h"
 #include "foundation/log.h"
+#include "foundation/safe_write.h"
 
 MapRandom mapRandom;
 
@@ -20,36 +18,44 @@ namespace {
 const char* const kTemplateFile = "Data/GenMap.txt";
 const char* const kTextMapFile = "Data/temp.txt";
 
-// Where the floor map is kept: with the game's own files, or in the system's temporary folder
-// once that folder turned out not to be writable (a read-only install still plays).
+// Where the floor map is kept: with the game's own files, or in the program's own temporary
+// folder once that turned out not to be writable (a read-only install still plays). When no file
+// can hold it, the floor is loaded from memory.
 std::string textMapPath;
 bool textMapElsewhere = false;
+std::string mapInMemory;
 
-void RemoveFloorElsewhere() {
-  if (textMapElsewhere) std::remove(textMapPath.c_str());
-}
-
-void WriteTextMap(const char* bytes, int size) {
+bool WriteTextMap(const char* bytes, int size) {
+  std::string why;
   if (!textMapElsewhere) {
     textMapPath = GameFilePath(kTextMapFile);
-    if (GameFilesWritable() && FileOpenWrite(textMapPath.c_str())) {
-      FileWrite(bytes, size);
-      FileClose();
-      return;
+    if (!GameFilesWritable()) {
+      why = "the game's own files are not kept";
+    } else {
+      SafeFile out;
+      if (out.Open(ResolvePath(textMapPath.c_str()), SafeFile::kTruncate, why)) {
+        out.Write(bytes, static_cast<size_t>(size));
+        if (out.Close(why)) return true;
+        out.Discard();
+      }
+      LogTellPlayer("'%s' %s; floors are kept elsewhere", textMapPath.c_str(), why.c_str());
     }
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-    if (ec) dir = "/tmp";
+    std::string folder = SafePrivateFolder(why);
+    if (folder.empty()) {
+      static int said = 0;
+      if (!said++) LogTellPlayer("the floor map cannot be written anywhere (%s); floors are built from memory", why.c_str());
+      return false;
+    }
     textMapElsewhere = true;
-    textMapPath = (dir / ("vorlan-floor-" + std::to_string(::getpid()) + ".txt")).string();
-    std::atexit(RemoveFloorElsewhere);
-    LogPrintf("[lgBuildTemplateMap] '%s' cannot be written; floors are kept in '%s'\n",
-              GameFilePath(kTextMapFile).c_str(), textMapPath.c_str());
+    const std::string before = textMapPath;
+    textMapPath = folder + "/temp.txt";
+    LogPrintf("[lgBuildTemplateMap] '%s' cannot be written; floors are kept in '%s'\n", before.c_str(),
+              textMapPath.c_str());
   }
-  if (FileOpenWrite(textMapPath.c_str())) {
-    FileWrite(bytes, size);
-    FileClose();
-  }
+  if (SafeWriteWholeFile(textMapPath, bytes, static_cast<size_t>(size), SafeFile::kTruncate, why)) return true;
+  static int said = 0;
+  if (!said++) LogTellPlayer("the floor map '%s' %s; floors are built from memory", textMapPath.c_str(), why.c_str());
+  return false;
 }
 
 // Where the vertical links may fall, three places per column of pieces.
@@ -74,7 +80,9 @@ int lgStripControlChars(char* buffer, int length) {
   if (buffer == nullptr || length <= 0) return 0;
   int kept = 0;
   for (int i = 0; i < length; ++i) {
-    if (static_cast<unsigned char>(buffer[i]) >= 32) buffer[kept++] = buffer[i];
+    // Read as signed, bytes 128 to 255 fall below 32 too: a byte-order mark or a Latin-1
+    // letter goes the way of a line break, and the text-map loader sees the same cells.
+    if (static_cast<signed char>(buffer[i]) >= 32) buffer[kept++] = buffer[i];
   }
   std::memset(buffer + kept, 0, static_cast<size_t>(length - kept));
   return kept;
@@ -130,7 +138,15 @@ void lgBuildTemplateMap(int seed) {
       text.assign(static_cast<size_t>(size) + 1, '\0');
       FileRead(text.data(), size);
       FileClose();
+      int high = 0;
+      for (int i = 0; i < size; ++i) high += static_cast<unsigned char>(text[static_cast<size_t>(i)]) >= 128;
       length = lgStripControlChars(text.data(), size);
+      static int highReported = 0;
+      if (high > 0 && !highReported) {
+        highReported = 1;
+        LogPrintf("[lgBuildTemplateMap] '%s' has %d bytes from 128 to 255; they are removed like line breaks\n",
+                  kTemplateFile, high);
+      }
     }
     // Any character makes a floor cell, but many that are no map symbol mean a damaged file.
     static int strangeReported = 0;
@@ -143,6 +159,7 @@ void lgBuildTemplateMap(int seed) {
     }
   } else if (FileExists(lgTextMapFile())) {
     // The floor built last is loaded again.
+    mapInMemory.clear();
     return;
   }
 
@@ -208,8 +225,14 @@ void lgBuildTemplateMap(int seed) {
     std::memcpy(out + y * (kTemplateMapWidth + 1), grid + y * kTemplateMapWidth, kTemplateMapWidth);
     out[y * (kTemplateMapWidth + 1) + kTemplateMapWidth] = 10;
   }
-  WriteTextMap(out, sizeof out);
+  if (WriteTextMap(out, sizeof out)) {
+    mapInMemory.clear();
+  } else {
+    mapInMemory.assign(out, sizeof out);
+  }
 }
+
+const std::string& lgMapInMemory() { return mapInMemory; }
 
 const char* lgTextMapFile() {
   if (!textMapElsewhere) textMapPath = GameFilePath(kTextMapFile);

@@ -2,6 +2,7 @@
 // Builds a floor's 80 x 20 text map from hand-drawn 27 x 10 pieces of "Data/GenMap.txt" and
 // writes it to "Data/temp.txt" for the map loader.
 #include <cstdint>
+#include <string>
 
 class CLocation;
 
@@ -25,7 +26,7 @@ int lgMapRand();  // 0 to 32767
 
 enum LinkDirection { kLinkVertical = 0, kLinkHorizontal = 1 };
 
-// Removes every byte below 32 in place, moving the rest left and zero-filling the freed end.
+// Removes every byte below 32 read as a signed byte (so 128 to 255 as well) in place, moving the rest left and zero-filling the freed end.
 // Returns the number of bytes kept.
 int lgStripControlChars(char* buffer, int length);
 // Copies piece number `piece` of the template text (length characters) into the grid block
@@ -40,8 +41,11 @@ void lgPlaceLink(int direction, int seam, int lowerRow, char* grid);
 // each ended by one byte 10).
 void lgBuildTemplateMap(int seed);
 // The floor map the builder wrote last: "Data/temp.txt" (temp.txt in the player's folder), or a
-// file in the system's temporary folder when neither can be written.
+// file in the program's own temporary folder when neither can be written.
 const char* lgTextMapFile();
+// The floor map the builder made last when no file could hold it (a full disk); empty when it
+// was written.
+const std::string& lgMapInMemory();
 // Builds and loads the level of the location, places its exit stairs and sets the
 // population parameters.
 void lgGenerateLevel(CLocation& location);

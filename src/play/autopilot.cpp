@@ -258,7 +258,7 @@ class PlanFeeder {
   bool Next() {
     if (settling && gameMode == MODE_PLAY && TurnDue() && settleFrames < kSettleFrames) {
       ++settleFrames;
-      Apply(ScriptKey{.idle = 1});
+      StoreScriptKey(ScriptKey{.idle = 1});
       return true;
     }
     settling = false;
@@ -293,7 +293,7 @@ class PlanFeeder {
                              : s.kind == PlanStep::kWin ? AutopilotGoal::kWin
                                                         : AutopilotGoal::kStairs);
         }
-        Apply(key);
+        StoreScriptKey(key);
         settling = !key.idle;
         settleFrames = 0;
         return true;
@@ -346,12 +346,6 @@ class PlanFeeder {
     if (gameMode >= MODE_TITLE || gameMode == MODE_STAIRS) return true;
     if (s.kind != PlanStep::kStairs) return !AnyFoe();
     return tower.floor != startFloor || tower.locationId != startLocation || tower.stage != startStage;
-  }
-
-  static void Apply(const ScriptKey& key) {
-    lastChar = key.idle ? 0 : key.ch;
-    lastKey = key.idle ? 0 : key.vk;
-    shiftDown = key.idle ? 0 : key.shift;
   }
 
   Plan plan;

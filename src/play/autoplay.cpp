@@ -23,12 +23,6 @@ struct Autoplay {
 };
 Autoplay autoplay;
 
-void Feed(const ScriptKey& key) {
-  lastChar = key.idle ? 0 : key.ch;
-  lastKey = key.idle ? 0 : key.vk;
-  shiftDown = key.idle ? 0 : key.shift;
-}
-
 }  // namespace
 
 void AutoplayStart() {
@@ -47,7 +41,7 @@ bool AutoplayNext() {
     if (lastChar == '+' || lastChar == '-') {
       autoplay.pace = lastChar == '+' ? autoplay.pace * kPaceStep : autoplay.pace / kPaceStep;
       autoplay.pace = std::clamp(autoplay.pace, kAutoplayPaceMin, kAutoplayPaceMax);
-      Feed(ScriptKey{.idle = 1});
+      StoreScriptKey(ScriptKey{.idle = 1});
       return true;
     }
     // The player takes over from here, back in play when the climber was in a menu or aiming.
@@ -55,13 +49,13 @@ bool AutoplayNext() {
     ScriptKey leave;
     leave.idle = gameMode == MODE_MENU || gameMode == MODE_TARGET ? 0 : 1;
     leave.vk = kVkEscape;
-    Feed(leave);
+    StoreScriptKey(leave);
     return true;
   }
   const Clock::time_point now = Clock::now();
   // The world's owed turns run at once, as after a player's key.
   if (gameMode == MODE_PLAY && TurnDue()) {
-    Feed(ScriptKey{.idle = 1});
+    StoreScriptKey(ScriptKey{.idle = 1});
     return true;
   }
   const bool results = gameMode == MODE_VICTORY || gameMode == MODE_DEFEAT;
@@ -69,11 +63,11 @@ bool AutoplayNext() {
   autoplay.onResults = results;
   if (now < autoplay.nextAction ||
       (results && now - autoplay.resultsShown < std::chrono::duration<double>(kResultsSeconds))) {
-    Feed(ScriptKey{.idle = 1});
+    StoreScriptKey(ScriptKey{.idle = 1});
     return true;
   }
   autoplay.nextAction = std::max(autoplay.nextAction, now - std::chrono::seconds(1)) +
                         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / autoplay.pace));
-  Feed(ClimbKey());
+  StoreScriptKey(ClimbKey());
   return true;
 }

@@ -39,6 +39,7 @@ constexpr int kPatience = 4;         // turns to wait for a monster in view that
 constexpr int kChokeSearch = 6;      // steps he goes to reach a corridor or doorway
 constexpr int kManaWaitTurns = 400;  // turns a floor may cost in waiting for mana before the stairs
 constexpr int kStuckTurns = 60;
+constexpr int kFreeKeys = 40;
 constexpr int kClosedDoorType = 3;
 
 // Food and potion kinds the climber knows.
@@ -61,7 +62,6 @@ ScriptKey StepKey(int dx, int dy) {
   return Key(kDigits[dy + 1][dx + 1]);
 }
 
-int Sign(int v) { return (v > 0) - (v < 0); }
 int Chebyshev(int x0, int y0, int x1, int y1) { return std::max(std::abs(x1 - x0), std::abs(y1 - y0)); }
 
 enum class Task { kNone, kEquip, kUse };
@@ -75,6 +75,8 @@ struct Memory {
   int32_t heroX = -1, heroY = -1;
   int32_t manaWaited = 0;
   int32_t stuck = 0;
+  int32_t lastTurn = -1;
+  int32_t freeKeys = 0;
   int32_t aimDx = 0, aimDy = 0;
   Task task = Task::kNone;
   Item taskItem{};
@@ -437,9 +439,8 @@ ScriptKey FightKey(const Creature& hero, const std::vector<Foe>& foes) {
           fy = f.y + sy;
         }
     if (best < 1000) return StepKey(paths.firstDx[fx][fy], paths.firstDy[fx][fy]);
-    return StepKey(Sign(f.x - hx), Sign(f.y - hy));
   }
-  return Key("5");
+  return ScriptKey{};  // none he can reach: he goes about his floor
 }
 
 bool Frontier(int x, int y) {
@@ -512,6 +513,15 @@ ScriptKey WalkKey(const Creature& hero) {
 ScriptKey PlayKey() {
   NewFloorCheck();
   const Creature& hero = Hero();
+  // Keys that cost no turn (a bump into a wall, a menu that changes nothing) must not repeat
+  // forever: after a while he waits a turn.
+  if (gameRecord.turns != memory.lastTurn) {
+    memory.lastTurn = gameRecord.turns;
+    memory.freeKeys = 0;
+  } else if (++memory.freeKeys > kFreeKeys) {
+    memory.freeKeys = 0;
+    return Key("5");
+  }
   if (memory.task != Task::kNone) memory.task = Task::kNone;  // a task ends with its menu
   MarkWalkable();
   paths.Compute(hero.x, hero.y);

@@ -10,16 +10,6 @@
 #include "shell/game_state.h"
 #include "world/location.h"
 
-namespace {
-
-void Apply(const ScriptKey& key) {
-  lastChar = key.idle ? 0 : key.ch;
-  lastKey = key.idle ? 0 : key.vk;
-  shiftDown = key.idle ? 0 : key.shift;
-}
-
-}  // namespace
-
 ClimbResult ClimbRun(uint32_t seed, ClimbStyle style, int32_t maxTurns) {
   const auto start = std::chrono::steady_clock::now();
   ClimbResult result;
@@ -27,7 +17,7 @@ ClimbResult ClimbRun(uint32_t seed, ClimbStyle style, int32_t maxTurns) {
   RandomSeed(seed);
   ClimbReset(style);
   InitGame();
-  Apply(ScriptKey{.idle = 1});
+  StoreScriptKey(ScriptKey{.idle = 1});
   bool playing = false;
   int32_t floorKey = -1;
   // A hero who never gets a turn must not hold the run forever.
@@ -50,7 +40,7 @@ ClimbResult ClimbRun(uint32_t seed, ClimbStyle style, int32_t maxTurns) {
       if (gameRecord.turns >= maxTurns) break;
     }
     // The world's owed turns run on frames without input, as after a player's key.
-    Apply(gameMode == MODE_PLAY && TurnDue() ? ScriptKey{.idle = 1} : ClimbKey());
+    StoreScriptKey(gameMode == MODE_PLAY && TurnDue() ? ScriptKey{.idle = 1} : ClimbKey());
   }
   result.location = tower.name;
   result.floor = tower.floor;

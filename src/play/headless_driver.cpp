@@ -44,9 +44,19 @@ const NamedKey kNamedKeys[] = {
 // With Shift, a keypad key sends its navigation key instead of the digit.
 const int8_t kShiftedKeypad[9] = {kVkEnd, kVkDown, kVkNext, kVkLeft, kVkClear, kVkRight, kVkHome, kVkUp, kVkPrior};
 
+// The character a US keyboard types for the key of c with Shift held.
+char ShiftedUs(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (std::islower(u)) return static_cast<char>(std::toupper(u));
+  static const char kPlain[] = "0123456789-=[]\\;',./`";
+  static const char kShifted[] = ")!@#$%^&*(_+{}|:\"<>?~";
+  if (const char* p = std::strchr(kPlain, c); p != nullptr && c != 0) return kShifted[p - kPlain];
+  return c;
+}
+
 bool ParseName(const std::string& name, bool shift, ScriptKey& key) {
   if (name.size() == 1 && name[0] > 32 && name[0] < 127) {
-    key.ch = name[0];
+    key.ch = shift ? ShiftedUs(name[0]) : name[0];
     key.vk = VirtualKeyForChar(name[0]);
     return true;
   }
@@ -77,11 +87,6 @@ bool ParseName(const std::string& name, bool shift, ScriptKey& key) {
   return false;
 }
 
-void ApplyInput(const ScriptKey& key) {
-  lastChar = key.idle ? 0 : key.ch;
-  lastKey = key.idle ? 0 : key.vk;
-  shiftDown = key.idle ? 0 : key.shift;
-}
 
 // Hands out one frame's input at a time: each key, the idle frames that let the world catch up
 // with the hero after it, and one last idle frame once the keys are used up.
@@ -102,21 +107,21 @@ class KeyFeeder {
     if (settling) {
       if (gameMode == MODE_PLAY && TurnDue() && settleFrames < kMaxSettleFrames) {
         ++settleFrames;
-        ApplyInput(ScriptKey{.idle = 1});
+        StoreScriptKey(ScriptKey{.idle = 1});
         return true;
       }
       settling = false;
     }
     if (position < keys.size()) {
       const ScriptKey& key = keys[position++];
-      ApplyInput(key);
+      StoreScriptKey(key);
       settling = !key.idle;
       settleFrames = 0;
       return true;
     }
     if (!finished) {
       finished = true;
-      ApplyInput(ScriptKey{.idle = 1});
+      StoreScriptKey(ScriptKey{.idle = 1});
       return true;
     }
     return false;
@@ -154,7 +159,7 @@ bool oneKeyGiven = true;
 bool OneKeyNext() {
   if (oneKeyGiven) return false;
   oneKeyGiven = true;
-  ApplyInput(oneKey);
+  StoreScriptKey(oneKey);
   return true;
 }
 const InputSource kOneKey{OneKeyNext, false};
@@ -173,6 +178,11 @@ bool PlayFrames(const InputSource& source, bool render, bool& running) {
 std::string programDumpFile;
 
 }  // namespace
+
+void StoreScriptKey(const ScriptKey& key) {
+  if (key.idle) StoreFrameKey(0, 0, 0);
+  else StoreFrameKey(key.ch, key.vk, key.shift);
+}
 
 bool ParseKeyToken(const std::string& token, ScriptKey& key) {
   key = ScriptKey{};
@@ -244,7 +254,7 @@ void HeadlessDriver::Start(uint32_t seed) {
   running = true;
   InitGame();
   // The first frame has no input, as in Main.
-  ApplyInput(ScriptKey{.idle = 1});
+  StoreScriptKey(ScriptKey{.idle = 1});
   headlessRender = render;
   const MainRun run{&kHeadless, nullptr, nullptr};
   running = MainRunFrame(run);

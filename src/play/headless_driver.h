@@ -24,6 +24,8 @@ struct ScriptKey {
 bool ParseKeyScript(const std::string& text, std::vector<ScriptKey>& keys, std::string& error, size_t keysBefore = 0);
 // Parses one token without a repeat count; false when it is unknown.
 bool ParseKeyToken(const std::string& token, ScriptKey& key);
+// Hands one frame's key to the window layer the way a real key reaches it.
+void StoreScriptKey(const ScriptKey& key);
 
 class HeadlessDriver {
  public:

@@ -141,9 +141,7 @@ bool RecordingComplete(const Recording& r, size_t framesPlayed, std::string& mes
 }
 
 void ApplyFrameInput(const RecordedFrame& f) {
-  lastChar = f.ch;
-  lastKey = f.vk;
-  shiftDown = f.shift;
+  StoreFrameKey(f.ch, f.vk, f.shift);
   MouseX = f.mouseX;
   MouseY = f.mouseY;
   MouseCellX = f.cellX;

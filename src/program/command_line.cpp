@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+
+#include "foundation/user_file.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ bool WholeNumber(int argc, char** argv, int& i, const char* name, unsigned long 
   const char* text = argv[++i];
   v = std::strtoull(text, &end, 10);
   if (errno != 0 || end == text || *end != 0 || v > max || text[0] == '-' || text[0] == '+' || text[0] == ' ') {
-    error = std::string(name) + " needs " + range + ", not '" + text + "'";
+    error = std::string(name) + " needs " + range + ", not '" + QuoteWord(text) + "'";
     return false;
   }
   return true;
@@ -51,8 +54,14 @@ void CheckCombinations(CommandLine& cl) {
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine cl;
   unsigned long long v = 0;
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
+    // The last of two values would win without a word: a repeated option is refused.
+    if (!given.insert(a).second) {
+      cl.error = std::string(a) + " is given more than once";
+      return cl;
+    }
     if (std::strcmp(a, "--headless") == 0) {
       cl.headless = true;
     } else if (std::strcmp(a, "--windowed") == 0) {
@@ -110,7 +119,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       cl.climb = true;
       ++i;
     } else {
-      cl.error = std::string("unknown option '") + a + "'";
+      cl.error = "unknown option '" + QuoteWord(a) + "'";
       return cl;
     }
   }
@@ -127,7 +136,7 @@ const char* CommandLineUsage() {
          "  --windowed   play in a 1024 x 768 window instead of full screen\n"
          "  --terminal   play in the text terminal (chosen by itself when there is no graphical\n"
          "               display but standard input and output are a terminal); it needs 80 x 33\n"
-         "  --headless   run without a display (tests, scripted play)\n"
+         "  --headless   run without a display, for key scripts, plans and replays\n"
          "  --seed N     seed the game's random generator with N, so a run can be repeated\n"
          "  --keys FILE  play the key script FILE ('-' for standard input), one key per frame;\n"
          "               the program ends when the script is used up (exit status 0)\n"
@@ -153,12 +162,16 @@ const char* CommandLineUsage() {
          "               play one New Game from SEED to its end with the careful climber or the\n"
          "               novice, without drawing, and print one line: result, where it ended,\n"
          "               floors, turns, level, seconds (tools/climb_table.sh runs many)\n"
+         "Each option may be given once. An output (--record, --dump-screen, --screenshot) that\n"
+         "is an input of the run or one of the game's own files is refused (exit status 2); one\n"
+         "that cannot be written whole is removed (exit status 1).\n"
          "\n"
          "Key script: tokens separated by white space; a line starting with '#' is a comment.\n"
          "  c            one printable character types it\n"
          "  <Name>       Up Down Left Right Home End PgUp PgDn Enter Space Esc Ctrl Clear\n"
          "               F1..F12 KP1..KP9 (keypad with NumLock on)\n"
-         "  <S-Name>     the key with Shift held (<S-Up>, <S-KP5> gives Clear, <S-5>)\n"
+         "  <S-Name>     the key with Shift held, sending what a US keyboard sends (<S-Up>,\n"
+         "               <S-KP5> gives Clear, <S-5> types '%' on the key 5, <S-a> types 'A')\n"
          "  <idle>       a frame without input\n"
          "  token*N      the token N times (<Down>*5)\n"
          "After each key the world's owed turns run, so one key is one action.\n"

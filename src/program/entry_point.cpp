@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -26,6 +27,7 @@
 #include "play/recording.h"
 #include "play/soak.h"
 #include "terminal/terminal_front_end.h"
+#include "program/output_paths.h"
 
 namespace {
 
@@ -99,9 +101,16 @@ int FinishRun() {
   return matched ? 0 : 1;
 }
 
+// A closed terminal ends the run as a termination request does: the frame loop ends and the
+// recording and the dump are written whole.
+void OnHangUp(int) { ::raise(SIGTERM); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed pipe makes the write fail (and says so) instead of killing the program mid-file.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGHUP, OnHangUp);
   CommandLine cl = ParseCommandLine(argc, argv);
   if (!cl.error.empty()) {
     std::fprintf(stderr, "vorlan: %s\n%s", cl.error.c_str(), CommandLineUsage());
@@ -117,8 +126,18 @@ int main(int argc, char** argv) {
   if (!cl.headless && !windowless && !cl.terminal && !DisplayAvailable()) {
     std::fprintf(stderr,
                  "vorlan: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                 "run with --headless to play without one\n");
+                 "the game needs a graphical display (--headless only runs key scripts, plans and replays)\n");
     return 1;
+  }
+  bool installed = false;
+  const std::string folder = FindGameFolder(argc > 0 ? argv[0] : nullptr, &installed);
+  // Nothing is opened for writing before it is known to be neither an input nor a game file.
+  if (!folder.empty()) {
+    const std::string clash = OutputPathClash(cl, folder, PlayerFolderPath());
+    if (!clash.empty()) {
+      std::fprintf(stderr, "vorlan: %s\n", clash.c_str());
+      return 2;
+    }
   }
   std::string screenshot = AbsolutePath(cl.screenshot);
   // The script and the dump are the user's files: read and named before the game changes folder.
@@ -164,8 +183,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  bool installed = false;
-  std::string folder = FindGameFolder(argc > 0 ? argv[0] : nullptr, &installed);
   if (folder.empty() || ::chdir(folder.c_str()) != 0) {
     std::fprintf(stderr,
                  "vorlan: no game folder found: neither the working directory nor the program's folder "

@@ -167,11 +167,40 @@ const ScriptFunction kScriptFunctions[] = {
     {"giveItem", l_giveItem},
 };
 
+// Lua's load with the mode held at text: Lua does not check precompiled chunks, and a damaged
+// one can crash the game.
+int TextOnlyLoad(lua_State* L) {
+  int args = lua_gettop(L);
+  if (args < 3) {
+    lua_settop(L, 3);
+    args = 3;
+  }
+  lua_pushliteral(L, "t");
+  lua_replace(L, 3);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, args, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// A dialogue gets the base, string and math libraries, without what reads files (dofile,
+// loadfile) or makes and runs precompiled chunks (string.dump, load of a binary chunk).
 void OpenLibraries(lua_State* L) {
   luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
   luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
   luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
-  lua_pop(L, 3);
+  lua_pop(L, 1);
+  lua_pushnil(L);
+  lua_setfield(L, -2, "dump");
+  lua_pop(L, 1);
+  lua_pushnil(L);
+  lua_setfield(L, -2, "dofile");
+  lua_pushnil(L);
+  lua_setfield(L, -2, "loadfile");
+  lua_getfield(L, -1, "load");
+  lua_pushcclosure(L, TextOnlyLoad, 1);
+  lua_setfield(L, -2, "load");
+  lua_pop(L, 1);
 }
 
 // Every game function is called through this, which charges the call to the meeting's budget.
@@ -211,7 +240,7 @@ void RunTalkScript(int npc) {
   std::string path = ResolvePath("data/talk.lua");
   // A missing file or a faulty script leaves the meeting without dialogue; the message tells
   // the script's author where it went wrong.
-  if (luaL_loadfile(L, path.c_str()) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
+  if (luaL_loadfilex(L, path.c_str(), "t") != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
     const char* error = lua_tostring(L, -1);
     LogPrintf("[script] %s", error ? error : "error without a message");
   }

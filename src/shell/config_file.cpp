@@ -15,6 +15,7 @@
 
 #include "foundation/game_path.h"
 #include "foundation/log.h"
+#include "foundation/safe_write.h"
 
 ConfigFile configFile;
 
@@ -201,22 +202,18 @@ void SetInt(const char* key, int value) {
       lines.push_back(newLine);
     }
   }
-  // Written beside the old file and renamed over it, so a failed write never leaves half a file;
-  // the name is this program's own, as two games may save at once.
-  std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) {
-    Complain(path, std::string("cannot be written (") + std::strerror(errno) + "); the settings are not saved");
-    return;
-  }
-  bool ok = true;
+  // Written beside the old file under a name of its own and renamed over it, so a failed write
+  // never leaves half a file and two games saving at once never mix; a link is written through.
+  std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
-    ok = ok && std::fwrite(lines[i].data(), 1, lines[i].size(), f) == lines[i].size();
-    if (i + 1 < lines.size() || finalNewline) ok = ok && std::fputc('\n', f) != EOF;
+    text += lines[i];
+    if (i + 1 < lines.size() || finalNewline) text += '\n';
   }
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    Complain(path, "cannot be written; the settings are not saved");
-    ::unlink(temp.c_str());
+  std::string why;
+  if (!SafeWriteWholeFile(path, text, SafeFile::kReplace, why)) {
+    static std::set<std::string> said;
+    if (said.insert(path).second)
+      LogTellPlayer("'%s' %s; the settings are not saved", configFile.fileName.c_str(), why.c_str());
   }
+
 }

@@ -1,6 +1,7 @@
 #include "shell/game_main.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "creatures/creature.h"
@@ -245,7 +246,10 @@ void InitGame() {
   LogPrintf("[InitGame] Load 'config.ini'");
   SetFile(GameFilePath("data/config.ini").c_str());
   SetSection("test");
-  gameId = GetInt("gameid") + 1;
+  const int started = GetInt("gameid");
+  // The count stops at its highest value instead of running over into the negatives.
+  if (started == INT_MAX) LogPrintf("[InitGame] The start count is at its highest value, %d; it stays there", started);
+  gameId = started == INT_MAX ? started : started + 1;
   SetInt("gameid", gameId);
   LogPrintf("[InitGame] Game ID: %d", gameId);
   ascii.Load(kAsciiCastle, "data/ascii/castle.txt");

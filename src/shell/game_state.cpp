@@ -41,8 +41,11 @@ void GameRecord::TimeStamp(const char* label) const {
 }
 
 void ReadInputFlags() {
-  const int c = lastChar;
   const int k = lastKey;
+  shiftNow = ShiftKeyDown() ? 1 : 0;
+  // Shift with a main-row digit counts as the digit, whatever the layout types for it, so
+  // Shift + 5 rests and Shift + 8 runs without a keypad.
+  const int c = shiftNow && k >= '1' && k <= '9' ? k : lastChar;
   keyUpLeft = c == '7' || k == kVkHome;
   keyUpRight = c == '9' || k == kVkPrior;
   keyDownLeft = c == '1' || k == kVkEnd;
@@ -59,7 +62,6 @@ void ReadInputFlags() {
   keyPageUp = k == kVkPrior;
   keyPageDown = k == kVkNext;
   keyControl = k == kVkControl || c == '0' || keyPageUp || keyPageDown;
-  shiftNow = ShiftKeyDown() ? 1 : 0;
   keyRun = shiftNow || shiftLastFrame;
   keyYes = c == 'y';
   keyNo = c == 'n';

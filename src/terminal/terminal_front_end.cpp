@@ -245,9 +245,7 @@ bool ReadInput(bool keysWanted) {
     }
     TerminalKey key;
     if (!keys.Translate(c, key)) continue;
-    lastChar = key.ch;
-    lastKey = key.vk;
-    shiftDown = key.shift;
+    StoreFrameKey(key.ch, key.vk, key.shift);
     break;  // one key a frame: keys typed ahead wait for the frames after
   }
   return true;

@@ -153,23 +153,19 @@ void mapClear() {
   }
 }
 
-void mapLoadText(const char* fileName, int extended) {
-  mapClear();
-  // Bytes past what was read count as separators, so a short file runs out into the error.
-  static unsigned char buffer[kLoadBuffer];
-  std::memset(buffer, 0, sizeof buffer);
-  int opened = FileOpenRead(fileName);
-  if (opened) {
-    int size = FileSize();
-    FileRead(buffer, size < kLoadRead ? size : kLoadRead);
-  }
+namespace {
+
+// Bytes past what was read count as separators, so a short map runs out into the error.
+unsigned char loadBuffer[kLoadBuffer];
+
+void LoadTextBuffer(int extended) {
+  const unsigned char* buffer = loadBuffer;
   int p = 0;
   for (int y = 0; y < MAP_HEIGHT; ++y) {
     for (int x = 0; x < MAP_WIDTH; ++x) {
       while (p < kLoadBuffer && static_cast<signed char>(buffer[p]) < 32) ++p;
       if (p >= kLoadBuffer) {
         ErrorBox("[loadmap] fatal error.");
-        if (opened) FileClose();
         return;
       }
       char ch = static_cast<char>(buffer[p]);
@@ -206,7 +202,26 @@ void mapLoadText(const char* fileName, int extended) {
       ++p;
     }
   }
-  if (opened) FileClose();
+}
+
+}  // namespace
+
+void mapLoadText(const char* fileName, int extended) {
+  mapClear();
+  std::memset(loadBuffer, 0, sizeof loadBuffer);
+  if (FileOpenRead(fileName)) {
+    int size = FileSize();
+    FileRead(loadBuffer, size < kLoadRead ? size : kLoadRead);
+    FileClose();
+  }
+  LoadTextBuffer(extended);
+}
+
+void mapLoadTextBytes(const char* bytes, int size, int extended) {
+  mapClear();
+  std::memset(loadBuffer, 0, sizeof loadBuffer);
+  if (bytes != nullptr && size > 0) std::memcpy(loadBuffer, bytes, static_cast<size_t>(size < kLoadRead ? size : kLoadRead));
+  LoadTextBuffer(extended);
 }
 
 MapPoint mapSearchRandomFree() {

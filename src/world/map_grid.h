@@ -78,6 +78,8 @@ int mapTypeColour(int type);
 void mapClear();
 // Builds the level from a text map of 20 lines of 80 characters.
 void mapLoadText(const char* fileName, int extended);
+// The same from bytes in memory: a floor map that could not be written to its file.
+void mapLoadTextBytes(const char* bytes, int size, int extended);
 // A cell with command 2, (0, 0) when there is none.
 MapPoint mapSearchRandomFree();
 void mapRebuildCreatures();

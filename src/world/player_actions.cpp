@@ -301,6 +301,8 @@ int RunStep(int dx, int dy, int first) {
   SpendAction();
   playerX = hero.x;
   playerY = hero.y;
+  // The run stops on a pile at its next step; tell the player now what lies there.
+  mapiDescribeHere();
   return 1;
 }
 

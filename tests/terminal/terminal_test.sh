@@ -72,11 +72,11 @@ wait_status() {  # wait_status NAME: until the game has ended
 # The terminal is given back: no alternate screen, a cursor, echo and line editing on.
 check_restored() {
   local name="$1"
+  wait_for "$name" "shell after the game"
   [ "$(tmx display -p -t "$name" '#{alternate_on}')" = 0 ] || fail "$name: still on the alternate screen"
   [ "$(tmx display -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "$name: the cursor is hidden"
   grep -qE '(^| )echo( |$)' "$work/$name/stty.txt" || fail "$name: echo is off after the game"
   grep -qE '(^| )icanon( |$)' "$work/$name/stty.txt" || fail "$name: line editing is off after the game"
-  wait_for "$name" "shell after the game"
 }
 
 # The same keys through a key script, headless: what the terminal must show.

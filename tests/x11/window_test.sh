@@ -28,7 +28,8 @@ fail() {
 }
 
 # The keys, each with its key-script token: a new game, arrows, the keypad with NumLock on and
-# off, Shift with arrows and keypad to run and rest, a spell key, the menu, Enter and Escape.
+# off, Shift with arrows and keypad to run and rest, a spell key, the menu, Enter and Escape,
+# and last Shift with the main-row 5 (rest) and 8 (run up), which type "%" and "*".
 # "+" holds Shift around the key for a few frames, as a hand does.
 keys=(
   "Down <Down>" "Return <Enter>"
@@ -40,6 +41,7 @@ keys=(
   "F1 <F1>" "Escape <Esc>"
   "space <Space>" "Escape <Esc>" "Escape <Esc>"
   "Return <Enter>"
+  "+5 <S-5>" "+8 <S-8>"
 )
 
 script=""
@@ -145,6 +147,14 @@ cp -r "$root/data" "$work/headless/"
 printf '%s<F12>\n' "$script" >"$work/headless/keys.txt"
 (cd "$work/headless" && "$program" --headless --seed 5 --keys keys.txt --dump-screen dump.txt)
 grep -q 'F1-Magic missile' "$work/headless/dump.txt" || fail "the headless run did not reach play"
+# Shift + main-row 5 rested last, and Shift + main-row 8 ran as Shift + Up does.
+sed -n 5,6p "$work/headless/dump.txt" | sed 's/ *$//' | tr '\n' '/' | grep -qx 'Rest/Resting 1/' ||
+  fail "Shift + 5 did not rest: $(sed -n 1,6p "$work/headless/dump.txt")"
+mkdir -p "$work/headless-up"
+cp -r "$root/data" "$work/headless-up/"
+printf '%s<F12>\n' "${script/<S-8>/<S-Up>}" >"$work/headless-up/keys.txt"
+(cd "$work/headless-up" && "$program" --headless --seed 5 --keys keys.txt --dump-screen dump.txt)
+cmp -s "$work/headless/dump.txt" "$work/headless-up/dump.txt" || fail "Shift + 8 did not run as Shift + Up"
 
 start_display 1024x768
 run_mode fullscreen "$display" ""
