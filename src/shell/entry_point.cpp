@@ -17,6 +17,8 @@
 #include "foundation/random.h"
 #include "play/autoplay.h"
 #include "play/climb_run.h"
+#include "save/save_keeper.h"
+#include "save/scores.h"
 #include "shell/autopilot.h"
 #include "shell/command_line.h"
 #include "shell/floor_catalog.h"
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
     std::fputs(CommandLineUsage(), stdout);
     return 0;
   }
-  const bool windowless = cl.dumpFloors || cl.soak || cl.climb;
+  const bool windowless = cl.dumpFloors || cl.soak || cl.climb || cl.scores;
   if (!cl.headless && !windowless && !DisplayAvailable()) {
     std::fprintf(stderr,
                  "vorlan: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
     }
   }
   std::string screenshot = AbsolutePath(cl.screenshot);
+  const std::string splitFile = AbsolutePath(cl.splitFile);
   // The script and the dump are the user's files: read and named before the game changes folder.
   if (!cl.keysFile.empty()) {
     std::string why;
@@ -141,6 +144,7 @@ int main(int argc, char** argv) {
   }
   // An installed game is never written, even by root; nor is a folder the player cannot write.
   if (installed || ::access(".", W_OK) != 0 || ::access("data", W_OK) != 0) UsePlayerFolder(folder, installed);
+  if (cl.scores) return ScoresPrint();
   if (cl.hasSeed) RandomSeed(cl.seed);
   if (cl.dumpFloors) {
     std::fputs(DumpFloors(cl.dumpSeed, static_cast<int>(cl.dumpCount)).c_str(), stdout);
@@ -172,6 +176,10 @@ int main(int argc, char** argv) {
     WindowShutdown();
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  // The save is for play: a recording or a replay of it would depend on a file beside it.
+  SaveKeeperEnable(cl.replayFile.empty() && cl.recordFile.empty());
+  SaveKeeperCatchSignals();
+  if (cl.splitMode != 0) SaveReplaySplit(cl.splitMode == 2, static_cast<long>(cl.splitFrame), splitFile);
   LogPrintf("[Debug] Main\n");
   if (cl.autoplay) AutoplayStart();
   int status = Main();

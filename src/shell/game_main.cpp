@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <string>
 #include <iterator>
 
 #include "creatures/creature.h"
@@ -17,6 +19,7 @@
 #include "items/container.h"
 #include "items/item.h"
 #include "magic/spells.h"
+#include "save/save_keeper.h"
 #include "script/dialogue.h"
 #include "shell/config_file.h"
 #include "shell/autopilot.h"
@@ -32,9 +35,10 @@
 #include "world/map_grid.h"
 #include "world/player_actions.h"
 
+ListBoxState titleMenu;
+
 namespace {
 
-ListBoxState titleMenu;
 bool firstLoopLogged = false;
 bool mouseWasPressed = false;
 
@@ -43,6 +47,9 @@ const char* TitleEntry(int index) {
   if (index < 0 || index > 3) return "ERROR";
   return kEntries[index];
 }
+
+// With a run saved the menu begins with " Continue".
+const char* TitleEntryAfterContinue(int index) { return index == 0 ? " Continue" : TitleEntry(index - 1); }
 
 // What the hero's ghost says, r = 1 to 10.
 const char* const kGhostTalk[] = {
@@ -92,8 +99,25 @@ int TitleScreen() {
   TextPrintf("Vorlan Didir\n");
   TextPrintf(" version: %s", kGameVersion);
   ClearMarkers();
-  int entry = ListBox(titleMenu, 0, 4, 25, 9, TitleEntry, 4, 0);
-  if (!keyAction) return 1;
+  const int offset = SaveTitleOffset();
+  const bool asking = SaveTitleQuestion() != 0;
+  int entry = ListBox(titleMenu, 0, 4, 25, 9 + offset, offset ? TitleEntryAfterContinue : TitleEntry, 4 + offset,
+                      asking ? 1 : 0) - offset;
+  const int answered = SaveTitleDraw();
+  if (asking) {
+    if (answered < 0) return 1;
+    entry = answered;
+  } else {
+    if (!keyAction) return 1;
+    if (entry < 0) {
+      SaveTitleContinue();
+      return 1;
+    }
+    if (offset && (entry == 1 || entry == 2)) {
+      SaveTitleAsk(entry);
+      return 1;
+    }
+  }
   wizardMode = 0;
   switch (entry) {
     case 0:
@@ -245,13 +269,22 @@ int MainFrame(bool render) {
 
 int Main() {
   InitGame();
+  SaveKeeperStart();
+  std::string why;
+  if (!SaveReplayResume(why)) {
+    std::fprintf(stderr, "vorlan: the saved run cannot be resumed: %s\n", why.c_str());
+    ProgramFinish();
+    return 0;
+  }
   // A replay supplies every frame's input, the first one included.
   if (ReplayActive() && !ReplayBeforeFrame()) return ProgramFinish() ? 0 : 1;
   for (;;) {
     RecordingBeforeFrame();
     const int result = MainFrame(true);
     RecordingAfterFrame(result);
-    if (!ReplayAfterFrame(result) || result == 0) break;
+    const bool replayGoesOn = ReplayAfterFrame(result);
+    const bool keepGoing = SaveKeeperAfterFrame(result);
+    if (!replayGoesOn || result == 0 || !keepGoing || SaveKeeperSignalled()) break;
     PollInput();
     // A script or a replay replaces the keyboard; the pump still runs so the window stays alive
     // and a close request (reported as F12) still ends the run.
@@ -269,6 +302,7 @@ int Main() {
     ++frameCounter;
     if (lastKey == kVkF12) break;
   }
+  SaveKeeperFinish();
   const bool recorded = RecordingFinish();
   const bool dumped = ProgramFinish();
   return recorded && dumped ? 0 : 1;

@@ -1,5 +1,9 @@
 #pragma once
 // The game's frame loop, the start of a run and the play frame with its turn machine.
+#include "ui/widgets.h"
+
+// The title menu's list; its selection is kept for the program's run.
+extern ListBoxState titleMenu;
 
 // The whole program after start-up; returns when the player leaves the game: 0, or 1 when a
 // requested output (recording, screen dump) could not be written.

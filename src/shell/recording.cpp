@@ -107,6 +107,7 @@ struct Session {
   bool mouseWritten = false;
   bool gameEnded = false;
   bool failed = false;
+  bool stopped = false;
   std::string message;
 };
 Session session;
@@ -437,6 +438,10 @@ bool ReplayFinish() {
   if (!session.replaying) return true;
   frameClockFixed = 0;
   if (session.failed) return false;
+  if (session.stopped) {
+    session.message = "replay matched to frame " + std::to_string(session.next) + ", turn " + std::to_string(gameRecord.turns);
+    return true;
+  }
   if (session.next < session.recording.frames.size()) {
     session.message = "replay stopped at frame " + std::to_string(session.next) + " of " +
                       std::to_string(session.recording.frames.size()) + ": the program ended early";
@@ -449,6 +454,12 @@ bool ReplayFinish() {
 }
 
 const std::string& ReplayMessage() { return session.message; }
+
+size_t ReplayFramesDone() { return session.next; }
+
+void ReplaySkip(size_t n) { session.next = n < session.recording.frames.size() ? n : session.recording.frames.size(); }
+
+void ReplayStopHere() { session.stopped = true; }
 
 bool ReplayHeadless(const Recording& recording, std::string& message) {
   ResetGameState();

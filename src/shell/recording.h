@@ -71,6 +71,12 @@ bool ReplayAfterFrame(int frameResult);
 // After the loop: true when the whole recording was played back and matched.
 bool ReplayFinish();
 const std::string& ReplayMessage();
+// Frames of the recording fed and checked so far.
+size_t ReplayFramesDone();
+// A resumed run: the replay goes on after frame n without playing the frames before it.
+void ReplaySkip(size_t n);
+// Ends the replay on purpose after the frame just checked; ReplayFinish then reports a match.
+void ReplayStopHere();
 
 // Plays a recording in this process without a window (tests): the game state is reset first.
 // True when every check value matched; otherwise message says where it diverged.
