@@ -76,12 +76,15 @@ TEST_F(SaveProgram, ASignalSavesTheRun) {
   const std::string command = "cd '" + folder.Path() + "' && exec '" + ProgramPath() + "' --headless --seed 3 --keys keys.txt";
   for (int sig : {SIGTERM, SIGHUP}) {
     fs::remove_all(folder.Path() + "/save");
+    fs::remove(folder.Path() + "/Log.txt");
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Signalled once the run is in play.
+    for (int i = 0; i < 300 && folder.Log().find("[LoopGame] - first loop") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::kill(pid, sig);
     int status = 0;
     ::waitpid(pid, &status, 0);

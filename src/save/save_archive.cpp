@@ -1,7 +1,9 @@
 #include "save/save_archive.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -18,7 +20,7 @@ T Swap(T v) {
 
 }  // namespace
 
-SaveArchive::SaveArchive() : mode_(kWrite) { out_.reserve(1 << 18); }
+SaveArchive::SaveArchive() : mode_(kWrite), out_(1 << 18) {}
 
 SaveArchive::SaveArchive(Mode mode, const uint8_t* data, size_t size)
     : mode_(mode == kWrite ? kCheck : mode), in_(data), size_(size) {}
@@ -38,9 +40,23 @@ bool SaveArchive::Take(void* dst, size_t n) {
   return true;
 }
 
+void SaveArchive::Grow(size_t n) { out_.resize(std::max(out_.size() * 2, length_ + n)); }
+
 void SaveArchive::Put(const void* src, size_t n) {
-  const uint8_t* p = static_cast<const uint8_t*>(src);
-  out_.insert(out_.end(), p, p + n);
+  if (length_ + n > out_.size()) Grow(n);
+  std::memcpy(out_.data() + length_, src, n);
+  length_ += n;
+}
+
+std::vector<uint8_t> SaveArchive::Release() {
+  out_.resize(length_);
+  length_ = 0;
+  return std::move(out_);
+}
+
+const std::vector<uint8_t>& SaveArchive::Bytes() {
+  out_.resize(length_);
+  return out_;
 }
 
 // Numbers are stored little-endian whatever the machine.
@@ -48,7 +64,9 @@ void SaveArchive::Put(const void* src, size_t n) {
   void SaveArchive::Name(Type& v) {                 \
     if (mode_ == kWrite) {                          \
       Type w = kLittleEndian ? v : Swap(v);         \
-      Put(&w, sizeof w);                            \
+      if (length_ + sizeof w > out_.size()) Grow(sizeof w); \
+      std::memcpy(out_.data() + length_, &w, sizeof w); \
+      length_ += sizeof w;                          \
       return;                                       \
     }                                               \
     Type r;                                         \

@@ -48,15 +48,20 @@ class SaveArchive {
   // A number that must lie in lo..hi when read (the variable is loaded as the other fields).
   void I32In(int32_t& v, int32_t lo, int32_t hi, const char* what);
 
-  const std::vector<uint8_t>& Bytes() const { return out_; }
+  // What was written.
+  const std::vector<uint8_t>& Bytes();
+  // What was written, handed over (the archive is empty afterwards).
+  std::vector<uint8_t> Release();
 
  private:
   bool Take(void* dst, size_t n);
   bool Read32(int32_t& r);
   void Put(const void* src, size_t n);
+  void Grow(size_t n);
 
   Mode mode_;
   std::vector<uint8_t> out_;
+  size_t length_ = 0;
   const uint8_t* in_ = nullptr;
   size_t size_ = 0;
   size_t pos_ = 0;

@@ -406,7 +406,7 @@ void VisitState(SaveArchive& ar) {
 std::vector<uint8_t> SaveStateCapture() {
   SaveArchive ar;
   VisitState(ar);
-  return ar.Bytes();
+  return ar.Release();
 }
 
 bool SaveStateCheck(const uint8_t* data, size_t size, std::string& why) {
