@@ -33,9 +33,9 @@ class SaveProgram : public ::testing::Test {
     folder.CopyShipped("data");
   }
   // Plays a key script; returns the screen dump at the end.
-  std::string Play(const std::string& keys, ProgramResult* result = nullptr, const std::string& extra = "") {
+  std::string Play(const std::string& keys, ProgramResult* result = nullptr, bool asOtherUser = false) {
     folder.WriteFile("keys.txt", keys + "\n");
-    ProgramResult run = RunProgram(folder.Path(), "--headless --seed 9 --keys keys.txt --dump-screen dump.txt " + extra);
+    ProgramResult run = RunProgram(folder.Path(), "--headless --seed 9 --keys keys.txt --dump-screen dump.txt", asOtherUser);
     EXPECT_TRUE(run.finished) << "the game hung";
     EXPECT_EQ(run.status, 0) << run.err;
     if (result != nullptr) *result = run;
@@ -207,16 +207,25 @@ TEST_F(SaveProgram, BadSavesAreKeptAsideWithTheirReason) {
 }
 
 TEST_F(SaveProgram, ASaveThatCannotBeWrittenIsToldAndTheOldOneStays) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to play as another user";
   Play("<Down> <Enter> <Right>*2");
   const std::string saved = folder.ReadFile("save/run.sav");
-  fs::create_directories(folder.Path() + "/save/run.sav.tmp/blocked");
+  // Everyone may play in the folder, but nobody but root may write in "save".
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder.Path(), ec); it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    fs::permissions(it->path(), fs::perms::all, ec);
+  fs::permissions(folder.Path(), fs::perms::all, ec);
+  fs::permissions(folder.Path() + "/save", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                               fs::perms::others_read | fs::perms::others_exec, ec);
   ProgramResult run;
-  Play("<Enter> <Right>", &run);
+  Play("<Enter> <Right>", &run, true);
   EXPECT_NE(run.err.find("the game could not be saved"), std::string::npos) << run.err;
   EXPECT_NE(folder.Log().find("[Save] save/run.sav cannot be written"), std::string::npos);
   EXPECT_EQ(folder.ReadFile("save/run.sav"), saved);
   // In play the message line says it.
-  const std::string screen = Play("<Down>*2 <Enter> y");
+  fs::remove(folder.Path() + "/save/run.sav");
+  const std::string screen = Play("<Down> <Enter>", nullptr, true);
   EXPECT_NE(screen.find("The game could not be saved"), std::string::npos) << screen;
 }
 
