@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <string>
 #include <iterator>
+#include <string>
 
 #include "creatures/creature.h"
 #include "creatures/monster_ai.h"
