@@ -29,6 +29,9 @@ seed dialogue "$data/talk.lua" "$root"/fuzz/corpus/dialogue/*
 # Recordings are long; the reader's seeds are the shortest few of the committed ones.
 mkdir -p "$work/recording"
 for f in $(ls -S "$root"/tests/replays/*.rec 2>/dev/null | tail -n 3); do cp "$f" "$work/recording/seed-$(basename "$f")"; done
+# The saved-game reader's seeds are the bodies of real saves (fuzz/corpus/save, made by
+# tools/make_save_seeds.sh: a new save format needs new seeds).
+seed save "$root"/fuzz/corpus/save/*
 # The template builder takes two seed bytes before the template text.
 mkdir -p "$work/template_map"
 { printf '\001\000'; cat "$data/GenMap.txt"; } >"$work/template_map/seed-GenMap"
@@ -40,9 +43,10 @@ for bmp in "$data/DXData/font10x18.bmp" "$data/DXData/mouse.bmp"; do
 done
 
 status=0
-for target in ${TARGETS:-ini text_map template_map text_art font key_script dialogue recording}; do
+for target in ${TARGETS:-ini text_map template_map text_art font key_script dialogue recording save}; do
   max_len=8192
   [ "$target" = font ] && max_len=65536
+  [ "$target" = save ] && max_len=400000
   echo "== ${target}_fuzz"
   log="$build/${target}_fuzz.log"
   if "$build/${target}_fuzz" "$work/$target" -max_total_time="$seconds" -runs="$runs" -timeout="${FUZZ_TIMEOUT:-1}" \

@@ -1,4 +1,4 @@
-// Every file the game reads, damaged in every way we know: the game starts, names the file in
+// Every file the game reads, the saved run included, damaged in every way we know: the game starts, names the file in
 // its log, plays on, and neither crashes nor hangs. The real program is run headless on a key
 // script, one run per case.
 #include <gtest/gtest.h>
@@ -56,6 +56,7 @@ constexpr GameFile kFiles[] = {
     {"data/DXdata/mouse.bmp", "data/DXData/mouse.bmp", "mouse.bmp"},
     {"data/talk.lua", "data/talk.lua", "talk.lua"},
     {"Data/temp.txt", nullptr, "temp.txt"},
+    {"save/run.sav", nullptr, "run.sav"},
 };
 
 // Damage that the game can take in its stride without a word: the floor map is written anew
@@ -64,6 +65,8 @@ constexpr GameFile kFiles[] = {
 bool Unremarkable(const GameFile& file, Damage damage) {
   std::string name = file.logName;
   if (name == "temp.txt") return damage != Damage::Directory && damage != Damage::Unreadable;
+  // No saved run is no news; any other damage keeps the file aside and says why.
+  if (name == "run.sav") return damage == Damage::Missing;
   if (name == "config.ini") return damage == Damage::Missing || damage == Damage::Empty;
   if (name == "talk.lua") return damage == Damage::Empty;
   // A picture is whatever bytes its file holds; only one that cannot be read is missed.
@@ -155,20 +158,24 @@ std::vector<std::string> NewLinesNaming(const std::string& log, const std::set<s
 
 TEST_F(DamagedFiles, EveryFileEveryDamageStartsNamesTheFileAndPlaysOn) {
   std::set<std::string> baseline;
+  std::string realSave;  // the run the key script leaves saved
   {
     TempGameFolder folder;
     folder.CopyShipped("data");
     ProgramResult run = Play(folder);
     ASSERT_EQ(run.status, 0) << run.err;
     for (const std::string& line : Lines(folder.Log())) baseline.insert(line);
+    realSave = folder.ReadFile("save/run.sav");
+    ASSERT_FALSE(realSave.empty());
   }
   for (const GameFile& file : kFiles) {
     for (const DamageName& d : kDamages) {
       SCOPED_TRACE(std::string(file.path) + ", " + d.name);
       TempGameFolder folder;
       folder.CopyShipped("data");
-      const char* relative = file.shipped ? file.shipped : "data/temp.txt";
-      const std::string original = file.shipped ? folder.ReadFile(relative) : std::string();
+      const bool save = std::string(file.logName) == "run.sav";
+      const char* relative = file.shipped ? file.shipped : save ? "save/run.sav" : "data/temp.txt";
+      const std::string original = file.shipped ? folder.ReadFile(relative) : save ? realSave : std::string();
       const std::string target = folder.Path() + "/" + relative;
       std::error_code ec;
       fs::remove(target, ec);

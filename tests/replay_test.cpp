@@ -163,7 +163,7 @@ TEST(ReplayCheck, CutRecordingsNeverMatch) {
 TEST(ReplayCheck, ForgedValuesAreKeptToWhatAWindowReports) {
   Recording r;
   std::string error;
-  ASSERT_TRUE(RecordingParse("VORLAN-RECORDING 1\nseed 1\nm -2147483648 2147483647 -2147483648 99999 -1\n.\n"
+  ASSERT_TRUE(RecordingParse("VORLAN-RECORDING 2\nseed 1\nm -2147483648 2147483647 -2147483648 99999 -1\n.\n"
                              "m 1023 767 85 33 31\n.\nend 2 0 0\n",
                              r, error))
       << error;
@@ -177,7 +177,7 @@ TEST(ReplayCheck, ForgedValuesAreKeptToWhatAWindowReports) {
   EXPECT_EQ(r.frames[1].mouseX, 1023);  // real values pass unchanged
   EXPECT_EQ(r.frames[1].cellX, 85);
 
-  std::string many = "VORLAN-RECORDING 1\nseed 1\n";
+  std::string many = "VORLAN-RECORDING 2\nseed 1\n";
   for (int i = 0; i < 2000001; ++i) many += ".\n";
   EXPECT_FALSE(RecordingParse(many, r, error));
   EXPECT_EQ(error, "line 2000003: more than 2000000 frames");
@@ -206,21 +206,24 @@ TEST(ReplayCheck, DamagedRecordingsAreRefusedWithTheirLine) {
     const char* error;
   };
   const Case cases[] = {
-      {"", "not a recording (the first line must be 'VORLAN-RECORDING 1')"},
-      {"VORLAN-RECORDING 2\nseed 1\n", "line 1: not a recording (the first line must be 'VORLAN-RECORDING 1')"},
-      {"VORLAN-RECORDING 1\n.\n", "line 2: the seed line must come first"},
-      {"VORLAN-RECORDING 1\n", "no seed line"},
-      {"VORLAN-RECORDING 1\nseed -4\n", "line 2: bad seed line"},
-      {"VORLAN-RECORDING 1\nseed 1\nt 1 00ff x\n", "line 3: a check value without its frame"},
-      {"VORLAN-RECORDING 1\nseed 1\n.\nt 1 00fg\n", "line 4: bad check line"},
-      {"VORLAN-RECORDING 1\nseed 1\n.\nt 1 1\nt 2 2\n", "line 5: a check value without its frame"},
-      {"VORLAN-RECORDING 1\nseed 1\nk 300 0 0\n", "line 3: bad key line"},
-      {"VORLAN-RECORDING 1\nseed 1\nk 1 2 2\n", "line 3: bad key line"},
-      {"VORLAN-RECORDING 1\nseed 1\nm 1 2 3\n", "line 3: bad mouse line"},
-      {"VORLAN-RECORDING 1\nseed 1\n.\nend 2 0 0\n", "line 4: the end line's frame count does not match"},
-      {"VORLAN-RECORDING 1\nseed 1\nend 0 0 0\n.\n", "line 4: entries after the end line"},
-      {"VORLAN-RECORDING 1\nseed 1\nwhat\n", "line 3: unknown entry 'what'"},
-      {"VORLAN-RECORDING 1\nseed 1\nend 0 -1 0\n", "line 3: bad end line"},
+      {"", "not a recording (the first line must be 'VORLAN-RECORDING 2')"},
+      {"VORLAN-RECORDING 1\nseed 1\n", "line 1: not a recording (the first line must be 'VORLAN-RECORDING 2')"},
+      {"VORLAN-RECORDING 2\n.\n", "line 2: the seed line must come first"},
+      {"VORLAN-RECORDING 2\n", "no seed line"},
+      {"VORLAN-RECORDING 2\nseed -4\n", "line 2: bad seed line"},
+      {"VORLAN-RECORDING 2\nseed 1\nt 1 00ff x\n", "line 3: a check value without its frame"},
+      {"VORLAN-RECORDING 2\nseed 1\n.\nt 1 00fg\n", "line 4: bad check line"},
+      {"VORLAN-RECORDING 2\nseed 1\n.\nt 1 1\nt 2 2\n", "line 5: a check value without its frame"},
+      {"VORLAN-RECORDING 2\nseed 1\nc 00ff\n", "line 3: a check value without its frame"},
+      {"VORLAN-RECORDING 2\nseed 1\nk 32 0 0\nt 1 1\nc 2\n", "line 5: a check value without its frame"},
+      {"VORLAN-RECORDING 2\nseed 1\nk 32 0 0\nc 2x\n", "line 4: bad check line"},
+      {"VORLAN-RECORDING 2\nseed 1\nk 300 0 0\n", "line 3: bad key line"},
+      {"VORLAN-RECORDING 2\nseed 1\nk 1 2 2\n", "line 3: bad key line"},
+      {"VORLAN-RECORDING 2\nseed 1\nm 1 2 3\n", "line 3: bad mouse line"},
+      {"VORLAN-RECORDING 2\nseed 1\n.\nend 2 0 0\n", "line 4: the end line's frame count does not match"},
+      {"VORLAN-RECORDING 2\nseed 1\nend 0 0 0\n.\n", "line 4: entries after the end line"},
+      {"VORLAN-RECORDING 2\nseed 1\nwhat\n", "line 3: unknown entry 'what'"},
+      {"VORLAN-RECORDING 2\nseed 1\nend 0 -1 0\n", "line 3: bad end line"},
   };
   for (const Case& c : cases) {
     Recording r;
@@ -230,7 +233,7 @@ TEST(ReplayCheck, DamagedRecordingsAreRefusedWithTheirLine) {
   }
   Recording r;
   std::string error;
-  ASSERT_TRUE(RecordingParse("VORLAN-RECORDING 1\r\n# made by hand\nseed 7\nm 24 46 2 2 1\nk 97 65 1\n"
+  ASSERT_TRUE(RecordingParse("VORLAN-RECORDING 2\r\n# made by hand\nseed 7\nm 24 46 2 2 1\nk 97 65 1\n"
                              "t 3 00000000000000ff mode 0\n.\nend 2 3 1\n",
                              r, error))
       << error;

@@ -1,5 +1,7 @@
 #include "creatures/combat.h"
 
+#include <cstdio>
+
 #include "creatures/creature.h"
 #include "creatures/stats.h"
 #include "creatures/status.h"
@@ -11,6 +13,7 @@
 #include "world/map_items.h"
 
 int32_t abilityPower = 0;
+char heroKiller[kHeroKillerSize] = "";
 
 namespace {
 
@@ -39,6 +42,7 @@ void TryEveryOf(Creature& owner, Creature& target, int trigger) {
 void KillIfDown(Creature& killer, Creature& target, int attackKind) {
   if (target.stat[STAT_HP] > 0) return;
   if (killer.party == 1) TriggerDeathAbilities(killer, target, attackKind);
+  if (target.party == 1 && killer.party != 1) std::snprintf(heroKiller, sizeof heroKiller, "%s", killer.name);
   CreatureKilled(target);
   if (killer.party == 1) GainExperience(killer, target.expReward);
 }

@@ -10,6 +10,9 @@ constexpr int ATTACK_SPELL = 3;
 
 // Power of the ability being tried, read by ElementalHit.
 extern int32_t abilityPower;
+// Name of the creature whose blow or missile last brought the hero down; "" when none did.
+constexpr int kHeroKillerSize = 32;
+extern char heroKiller[kHeroKillerSize];
 
 void MeleeAttack(Creature& attacker, Creature& defender);
 void MeleeAttack(int attackerIndex, int defenderIndex);

@@ -7,9 +7,11 @@
 #include "foundation/log.h"
 
 RandomState randomState;
+uint32_t randomSeedUsed = 0;
 
 void RandomSeed(uint32_t seed) {
   randomState.seeded = 1;
+  randomSeedUsed = seed;
   randomState.s1 = static_cast<int32_t>(seed % 32768u);
   randomState.s2 = 2;
   randomState.s3 = 3;
@@ -21,6 +23,7 @@ int RandomRaw() {
     r.seeded = 1;
     std::srand(static_cast<unsigned>(std::time(nullptr) + std::rand()));
     r.s1 = std::rand() % 32768;
+    randomSeedUsed = static_cast<uint32_t>(r.s1);
   }
   r.s1 = (171 * r.s1) % 30269;
   r.s2 = (172 * r.s2) % 30307;

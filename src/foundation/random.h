@@ -9,6 +9,8 @@ struct RandomState {
   int32_t s3 = 3;
 };
 extern RandomState randomState;
+// The seed the generator started from (given, or taken from the clock at the first draw).
+extern uint32_t randomSeedUsed;
 
 int RandomRaw();
 int RandomRange(int a, int b);

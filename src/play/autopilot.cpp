@@ -5,6 +5,7 @@
 
 #include "creatures/creature.h"
 #include "creatures/status.h"
+#include "save/save_keeper.h"
 #include "display/window.h"
 #include "foundation/user_file.h"
 #include "play/climb_autopilot.h"
@@ -309,9 +310,17 @@ class PlanFeeder {
   ScriptKey NewGameKey(int entry) {
     ScriptKey key;
     if (gameMode == MODE_TITLE) {
+      // A saved run heads the menu with " Continue" and is given up when asked.
+      if (SaveTitleQuestion() != 0) {
+        ParseKeyToken("y", key);
+        chose = true;
+        return key;
+      }
+      const int ups = 4 + SaveTitleOffset();
+      entry += SaveTitleOffset();
       const int n = titleFrames++;
-      ParseKeyToken(n < 4 ? "<Up>" : n < 4 + entry ? "<Down>" : "<Enter>", key);
-      if (n >= 4 + entry) chose = true;
+      ParseKeyToken(n < ups ? "<Up>" : n < ups + entry ? "<Down>" : "<Enter>", key);
+      if (n >= ups + entry) chose = SaveTitleOffset() == 0;
       return key;
     }
     titleFrames = 0;

@@ -12,87 +12,22 @@
 #include "foundation/random.h"
 #include "foundation/safe_write.h"
 #include "foundation/user_file.h"
+#include "save/save_archive.h"
+#include "save/save_state.h"
 #include "items/container.h"
 #include "shell/game_main.h"
 #include "shell/game_state.h"
-#include "play/headless_driver.h"
 #include "world/location.h"
 #include "world/map_grid.h"
 
 namespace {
 
-constexpr const char* kMagic = "VORLAN-RECORDING 1";
+constexpr const char* kMagic = "VORLAN-RECORDING 2";
 // A recording is read whole into memory: about 9 hours of frames at 60 a second.
 constexpr size_t kMaxFrames = 2000000;
 // What a real window can report: a pointer on the 1024 x 768 picture (a text cell is never
 // past its pixel) and the button and key flags it knows.
 constexpr int32_t kMouseMaxX = 1023, kMouseMaxY = 767, kMouseFlags = 31;
-
-// FNV-1a over the little-endian bytes of each value.
-class Hasher {
- public:
-  void Add(int64_t value) {
-    uint64_t v = static_cast<uint64_t>(value);
-    for (int i = 0; i < 8; ++i) {
-      h ^= (v >> (8 * i)) & 0xFF;
-      h *= 0x100000001B3ull;
-    }
-  }
-  void AddFloat(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    Add(bits);
-  }
-  void AddBytes(const char* s) {
-    for (; *s != 0; ++s) {
-      h ^= static_cast<unsigned char>(*s);
-      h *= 0x100000001B3ull;
-    }
-    Add(0);
-  }
-  void AddItems(dvectoritem& items) {
-    Add(items.count);
-    for (int i = 0; i < items.count; ++i) {
-      const Item& it = items.Get(i);
-      Add(it.quantity);
-      Add(it.kind);
-      Add(it.level);
-      Add(it.charges);
-      for (int e = 0; e < kItemEnchantSlots; ++e) {
-        Add(it.enchantKind[e]);
-        Add(it.enchantValue[e]);
-      }
-    }
-  }
-  uint64_t h = 0xCBF29CE484222325ull;
-};
-
-void HashCreature(Hasher& h, int index, const Creature& c) {
-  h.Add(index);
-  h.AddBytes(c.name);
-  h.Add(c.x);
-  h.Add(c.y);
-  h.Add(c.glyph);
-  h.Add(c.colour);
-  h.Add(c.party);
-  h.Add(c.aiType);
-  h.Add(c.aiBehaviour);
-  h.Add(c.aiUnseenTurns);
-  h.Add(c.aiTargetX);
-  h.Add(c.aiTargetY);
-  h.Add(c.highlight);
-  h.Add(c.lifeState);
-  h.Add(c.exp);
-  h.Add(c.expReward);
-  h.Add(c.kind);
-  h.AddFloat(c.hpRegen);
-  h.AddFloat(c.mpRegen);
-  for (int i = 0; i < kStatCount; ++i) {
-    h.Add(c.stat[i]);
-    h.Add(c.baseStat[i]);
-  }
-  for (int i = 0; i < kStatusCount; ++i) h.Add(c.status[i]);
-}
 
 // Recording or replay in progress in this program.
 struct Session {
@@ -106,6 +41,7 @@ struct Session {
   bool mouseWritten = false;
   bool gameEnded = false;
   bool failed = false;
+  bool stopped = false;
   std::string message;
 };
 Session session;
@@ -178,6 +114,9 @@ bool CheckFrame(const RecordedFrame& expected, int32_t frame, int32_t turnsBefor
       message = Diverged(frame, gameRecord.turns, "the game state differs");
       return false;
     }
+  } else if (expected.hasStillCheck && GameCheckValue() != expected.check) {
+    message = Diverged(frame, gameRecord.turns, "the game state differs in a frame without a turn");
+    return false;
   }
   if (frameResult == 0 && !(lastFrame && recordingEnded)) {
     message = Diverged(frame, gameRecord.turns, "the game ended here");
@@ -208,7 +147,7 @@ bool RecordingParse(const std::string& text, Recording& recording, std::string& 
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     if (!magic) {
-      if (line != kMagic) return fail("not a recording (the first line must be 'VORLAN-RECORDING 1')");
+      if (line != kMagic) return fail("not a recording (the first line must be 'VORLAN-RECORDING 2')");
       magic = true;
       continue;
     }
@@ -252,13 +191,23 @@ bool RecordingParse(const std::string& text, Recording& recording, std::string& 
     } else if (tag == "t") {
       std::string hex;
       long long turn;
-      if (r.frames.empty() || r.frames.back().hasCheck) return fail("a check value without its frame");
+      if (r.frames.empty() || r.frames.back().hasCheck || r.frames.back().hasStillCheck)
+        return fail("a check value without its frame");
       if (!(in >> turn >> hex) || turn < INT32_MIN || turn > INT32_MAX || hex.empty() || hex.size() > 16 ||
           hex.find_first_not_of("0123456789abcdef") != std::string::npos)
         return fail("bad check line");
       RecordedFrame& f = r.frames.back();
       f.hasCheck = true;
       f.turn = static_cast<int32_t>(turn);
+      f.check = std::strtoull(hex.c_str(), nullptr, 16);
+    } else if (tag == "c") {
+      std::string hex;
+      if (r.frames.empty() || r.frames.back().hasCheck || r.frames.back().hasStillCheck)
+        return fail("a check value without its frame");
+      if (!(in >> hex) || hex.empty() || hex.size() > 16 || hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return fail("bad check line");
+      RecordedFrame& f = r.frames.back();
+      f.hasStillCheck = true;
       f.check = std::strtoull(hex.c_str(), nullptr, 16);
     } else if (tag == "end") {
       long long frames, turns;
@@ -274,7 +223,7 @@ bool RecordingParse(const std::string& text, Recording& recording, std::string& 
     }
   }
   if (!magic) {
-    error = "not a recording (the first line must be 'VORLAN-RECORDING 1')";
+    error = "not a recording (the first line must be 'VORLAN-RECORDING 2')";
     return false;
   }
   if (!seed) {
@@ -300,41 +249,9 @@ bool RecordingLoad(const char* fileName, Recording& recording, std::string& erro
 }
 
 uint64_t GameCheckValue() {
-  Hasher h;
-  for (const TextCell& c : textScreen.cells) h.Add(c.ch | c.fg << 8 | c.bg << 16);
-  h.Add(textScreen.cursorX);
-  h.Add(textScreen.cursorY);
-  h.Add(randomState.s1);
-  h.Add(randomState.s2);
-  h.Add(randomState.s3);
-  h.Add(gameMode);
-  h.Add(gameRecord.turns);
-  h.Add(gameRecord.victory);
-  h.Add(gameRecord.evilAwareness);
-  h.Add(gameRecord.dungeonLevel);
-  h.Add(playerEnergy);
-  h.Add(playerX);
-  h.Add(playerY);
-  h.Add(tower.locationId);
-  h.Add(tower.floor);
-  h.Add(tower.stage);
-  for (int x = 0; x < MAP_WIDTH; ++x) {
-    for (int y = 0; y < MAP_HEIGHT; ++y) {
-      const MapCell& c = map[x][y];
-      h.Add(c.type);
-      h.Add(c.command);
-      h.Add(c.creature);
-      h.Add(c.itemGlyph);
-      h.Add(c.visible | c.explored << 8 | c.passable << 16);
-    }
-  }
-  for (int i = 0; i < dvector<Creature>::kCapacity; ++i) {
-    const Creature& c = creatures.At(i);
-    if (c.lifeState != LIFE_FREE) HashCreature(h, i, c);
-  }
-  h.AddItems(inventory);
-  h.AddItems(equipment);
-  return h.h;
+  // Everything a saved game holds, the text screen included.
+  const std::vector<uint8_t> state = SaveStateCapture();
+  return SaveChecksum(state.data(), state.size());
 }
 
 std::string GameCheckSummary() {
@@ -369,7 +286,8 @@ bool RecordingAfterFrame(const FrameRecord& frame) {
     std::memcpy(session.lastMouse, mouse, sizeof mouse);
     session.mouseWritten = true;
   }
-  if (frame.ch == 0 && frame.vk == 0 && frame.shift == 0) {
+  const bool keyFrame = !(frame.ch == 0 && frame.vk == 0 && frame.shift == 0);
+  if (!keyFrame) {
     session.out.Write(".\n", 2);
   } else {
     session.out.Printf("k %d %d %d\n", frame.ch, frame.vk, frame.shift);
@@ -377,6 +295,8 @@ bool RecordingAfterFrame(const FrameRecord& frame) {
   ++session.frames;
   if (gameRecord.turns != frame.turnsBefore)
     session.out.Printf("%s\n", CheckLine(gameRecord.turns, GameCheckValue()).c_str());
+  else if (keyFrame && (gameMode != MODE_PLAY || frame.modeBefore != MODE_PLAY))
+    session.out.Printf("c %016" PRIx64 "\n", GameCheckValue());
   if (frame.result == 0) session.gameEnded = true;
   return true;
 }
@@ -429,6 +349,10 @@ bool ReplayFinish() {
   if (!session.replaying) return true;
   frameClockFixed = 0;
   if (session.failed) return false;
+  if (session.stopped) {
+    session.message = "replay matched to frame " + std::to_string(session.next) + ", turn " + std::to_string(gameRecord.turns);
+    return true;
+  }
   if (session.next < session.recording.frames.size()) {
     session.message = "replay stopped at frame " + std::to_string(session.next) + " of " +
                       std::to_string(session.recording.frames.size()) + ": the program ended early";
@@ -441,6 +365,12 @@ bool ReplayFinish() {
 }
 
 const std::string& ReplayMessage() { return session.message; }
+
+size_t ReplayFramesDone() { return session.next; }
+
+void ReplaySkip(size_t n) { session.next = n < session.recording.frames.size() ? n : session.recording.frames.size(); }
+
+void ReplayStopHere() { session.stopped = true; }
 
 bool ReplayHeadless(const Recording& recording, std::string& message) {
   ResetGameState();

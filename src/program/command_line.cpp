@@ -44,6 +44,8 @@ void CheckCombinations(CommandLine& cl) {
     cl.error = "--replay takes its seed from the recording and cannot be combined with --seed or --record";
   } else if ((cl.dumpFloors || cl.soak || cl.climb) && (sources > 0 || !cl.recordFile.empty() || cl.terminal)) {
     cl.error = "--dump-floors, --soak and --climb run on their own, without --keys, --replay, --plan, --autoplay, --record or --terminal";
+  } else if (cl.splitMode != 0 && cl.replayFile.empty()) {
+    cl.error = "--save-at and --resume-at go with --replay";
   } else if (cl.dumpFloors + cl.soak + cl.climb > 1) {
     cl.error = "--dump-floors, --soak and --climb cannot be combined";
   }
@@ -118,6 +120,17 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       cl.climbNovice = style[0] == 'n';
       cl.climb = true;
       ++i;
+    } else if (std::strcmp(a, "--scores") == 0) {
+      cl.scores = true;
+    } else if (std::strcmp(a, "--save-at") == 0 || std::strcmp(a, "--resume-at") == 0) {
+      if (!WholeNumber(argc, argv, i, a, 1000000000ull, v, cl.error)) return cl;
+      if (i + 1 >= argc || argv[i + 1][0] == 0) {
+        cl.error = std::string(a) + " needs a frame number and a file name";
+        return cl;
+      }
+      cl.splitMode = a[2] == 's' ? 1 : 2;
+      cl.splitFrame = v;
+      cl.splitFile = argv[++i];
     } else {
       cl.error = "unknown option '" + QuoteWord(a) + "'";
       return cl;
@@ -133,6 +146,7 @@ const char* CommandLineUsage() {
          "       vorlan --dump-floors SEED COUNT\n"
          "       vorlan --soak SEED FRAMES\n"
          "       vorlan --climb SEED careful|novice\n"
+         "       vorlan --scores\n"
          "  --windowed   play in a 1024 x 768 window instead of full screen\n"
          "  --terminal   play in the text terminal (chosen by itself when there is no graphical\n"
          "               display but standard input and output are a terminal); it needs 80 x 33\n"
@@ -153,6 +167,12 @@ const char* CommandLineUsage() {
          "               (tests/replays/*.plan)\n"
          "  --autoplay   watch the careful climber play, one climb after another, about 10 actions\n"
          "               a second; '+' and '-' change the pace, any other key gives you the game\n"
+         "               'auto fight TURNS', 'auto win TURNS', 'heal on/off' (tests/replays/*.plan)\n"
+         "  --save-at FRAME FILE    with --replay: after FRAME frames write the run to FILE as a\n"
+         "               saved game and end\n"
+         "  --resume-at FRAME FILE  with --replay: load the saved game FILE and replay on from\n"
+         "               frame FRAME + 1 (a replay otherwise never reads or writes the save)\n"
+         "  --scores     print the best finished runs (victories first, then the deepest)\n"
          "  --dump-floors SEED COUNT\n"
          "               print the text maps and populations of COUNT floors a run builds from SEED\n"
          "  --soak SEED FRAMES\n"

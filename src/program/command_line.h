@@ -26,6 +26,12 @@ struct CommandLine {
   bool climb = false;          // --climb SEED STYLE: one climb by the autopilot, its summary printed
   uint32_t climbSeed = 0;
   bool climbNovice = false;    // STYLE "novice"; "careful" otherwise
+  bool scores = false;         // --scores: print the best finished runs
+  // --save-at FRAME FILE / --resume-at FRAME FILE with --replay: the replay split in two runs
+  // of the program, through a saved game.
+  int splitMode = 0;  // 1 save, 2 resume
+  uint64_t splitFrame = 0;
+  std::string splitFile;
   std::string error;  // set when the arguments could not be read
 };
 

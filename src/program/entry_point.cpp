@@ -28,6 +28,8 @@
 #include "play/soak.h"
 #include "terminal/terminal_front_end.h"
 #include "program/output_paths.h"
+#include "save/save_keeper.h"
+#include "save/scores.h"
 
 namespace {
 
@@ -70,10 +72,21 @@ const InputSource* ChooseSource() {
   return nullptr;
 }
 
-// The one observer of every frame: the recorder and a replay's check.
+// The one observer of every frame: the recorder, a replay's check and the saver.
 bool AfterFrame(const FrameRecord& frame) {
   RecordingAfterFrame(frame);
-  return ReplayAfterFrame(frame);
+  const bool replayGoesOn = ReplayAfterFrame(frame);
+  const bool keepGoing = SaveKeeperAfterFrame(frame.result);
+  return replayGoesOn && keepGoing && !SaveKeeperSignalled();
+}
+
+// After InitGame: the saved run, when there is one, is resumed.
+bool ResumeSavedRun() {
+  SaveKeeperStart();
+  std::string why;
+  if (SaveReplayResume(why)) return true;
+  std::fprintf(stderr, "vorlan: the saved run cannot be resumed: %s\n", why.c_str());
+  return false;
 }
 
 // --soak and --climb: their own frames, no front end.
@@ -120,7 +133,7 @@ int main(int argc, char** argv) {
     std::fputs(CommandLineUsage(), stdout);
     return 0;
   }
-  const bool windowless = cl.dumpFloors || cl.soak || cl.climb;
+  const bool windowless = cl.dumpFloors || cl.soak || cl.climb || cl.scores;
   // Without a graphical display a player at a terminal plays in the terminal.
   if (!cl.headless && !windowless && !cl.windowed && !DisplayAvailable() && TerminalAvailable()) cl.terminal = true;
   if (!cl.headless && !windowless && !cl.terminal && !DisplayAvailable()) {
@@ -140,6 +153,7 @@ int main(int argc, char** argv) {
     }
   }
   std::string screenshot = AbsolutePath(cl.screenshot);
+  const std::string splitFile = AbsolutePath(cl.splitFile);
   // The script and the dump are the user's files: read and named before the game changes folder.
   if (!cl.keysFile.empty()) {
     std::string why;
@@ -191,6 +205,7 @@ int main(int argc, char** argv) {
   }
   // An installed game is never written, even by root; nor is a folder the player cannot write.
   if (installed || ::access(".", W_OK) != 0 || ::access("data", W_OK) != 0) UsePlayerFolder(folder, installed);
+  if (cl.scores) return ScoresPrint();
   if (cl.hasSeed) RandomSeed(cl.seed);
   if (cl.dumpFloors) {
     std::fputs(DumpFloors(cl.dumpSeed, static_cast<int>(cl.dumpCount)).c_str(), stdout);
@@ -218,13 +233,19 @@ int main(int argc, char** argv) {
     LogPrintf("[Debug] %s\n", why.c_str());
     return 1;
   }
+  // The save is for play: a recording or a replay of it would depend on a file beside it.
+  SaveKeeperEnable(cl.replayFile.empty() && cl.recordFile.empty());
+  SaveKeeperCatchSignals();
+  if (cl.splitMode != 0) SaveReplaySplit(cl.splitMode == 2, static_cast<long>(cl.splitFrame), splitFile);
   LogPrintf("[Debug] Main\n");
   if (cl.autoplay) AutoplayStart();
   MainRun run;
   run.frontEnd = &frontEnd;
   run.source = ChooseSource();
   run.afterFrame = AfterFrame;
+  run.afterInit = ResumeSavedRun;
   Main(run);
+  SaveKeeperFinish();
   int status = 0;
   if (!screenshot.empty() && !EDSaveBMP(kSurfaceScreen, screenshot.c_str())) {
     std::fprintf(stderr, "vorlan: the screenshot could not be written to %s\n", screenshot.c_str());

@@ -1,6 +1,7 @@
 #pragma once
-// A way of showing the game and hearing the player. Main runs the frames and knows the front
-// end only through these operations.
+// What the frame loop (main_loop.h) talks to: a way of showing the game and hearing the player
+// (a front end), a source of input that replaces the player's keys, and an observer of frames.
+#include <cstdint>
 #include <string>
 
 struct FrontEnd {
@@ -17,3 +18,26 @@ struct FrontEnd {
   // Gives the device back as it was.
   void (*stop)();
 };
+
+// Input that replaces the player's keys: a key script, a plan, a recording, the autoplay.
+struct InputSource {
+  // Called after the front end read its keys, which it may look at; sets the next frame's
+  // input. False when it is used up, which ends the run.
+  bool (*next)();
+  // It gives the first frame's input too (a recording); otherwise the first frame has none.
+  bool firstFrame = false;
+};
+
+// What a frame ran with and what came of it.
+struct FrameRecord {
+  int8_t ch = 0;       // lastChar
+  int8_t vk = 0;       // lastKey
+  uint8_t shift = 0;   // Shift held
+  int32_t mouseX = 0, mouseY = 0, cellX = 0, cellY = 0, buttons = 0;
+  int32_t turnsBefore = 0;  // the turn counter before the frame
+  int32_t modeBefore = 0;   // the game mode before the frame
+  int32_t result = 0;       // GameFrame's result: 0 ended the program
+};
+
+// Sees every frame after it ran (the recorder, a replay's check); false ends the run.
+using FrameObserver = bool (*)(const FrameRecord& frame);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "creatures/creature.h"
 #include "creatures/monster_ai.h"
@@ -17,6 +19,7 @@
 #include "items/container.h"
 #include "items/item.h"
 #include "magic/spells.h"
+#include "save/save_keeper.h"
 #include "script/dialogue.h"
 #include "shell/config_file.h"
 #include "shell/game_state.h"
@@ -28,9 +31,10 @@
 #include "world/map_grid.h"
 #include "world/player_actions.h"
 
+ListBoxState titleMenu;
+
 namespace {
 
-ListBoxState titleMenu;
 bool firstLoopLogged = false;
 bool mouseWasPressed = false;
 
@@ -39,6 +43,9 @@ const char* TitleEntry(int index) {
   if (index < 0 || index > 3) return "ERROR";
   return kEntries[index];
 }
+
+// With a run saved the menu begins with " Continue".
+const char* TitleEntryAfterContinue(int index) { return index == 0 ? " Continue" : TitleEntry(index - 1); }
 
 // What the hero's ghost says, r = 1 to 10.
 const char* const kGhostTalk[] = {
@@ -88,8 +95,25 @@ int TitleScreen() {
   TextPrintf("Vorlan Didir\n");
   TextPrintf(" version: %s", kGameVersion);
   ClearMarkers();
-  int entry = ListBox(titleMenu, 0, 4, 25, 9, TitleEntry, 4, 0);
-  if (!keyAction) return 1;
+  const int offset = SaveTitleOffset();
+  const bool asking = SaveTitleQuestion() != 0;
+  int entry = ListBox(titleMenu, 0, 4, 25, 9 + offset, offset ? TitleEntryAfterContinue : TitleEntry, 4 + offset,
+                      asking ? 1 : 0) - offset;
+  const int answered = SaveTitleDraw();
+  if (asking) {
+    if (answered < 0) return 1;
+    entry = answered;
+  } else {
+    if (!keyAction) return 1;
+    if (entry < 0) {
+      SaveTitleContinue();
+      return 1;
+    }
+    if (offset && (entry == 1 || entry == 2)) {
+      SaveTitleAsk(entry);
+      return 1;
+    }
+  }
   wizardMode = 0;
   switch (entry) {
     case 0:

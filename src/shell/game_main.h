@@ -1,6 +1,10 @@
 #pragma once
 // The game's frame, the start of a run and the play frame with its turn machine. The loop that
 // runs the frames is Main (main_loop.h).
+#include "ui/widgets.h"
+
+// The title menu's list; its selection is kept for the program's run.
+extern ListBoxState titleMenu;
 
 // The start of the program (configuration counter, text-art images, spell table).
 void InitGame();

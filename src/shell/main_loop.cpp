@@ -6,6 +6,7 @@
 
 void Main(const MainRun& run) {
   InitGame();
+  if (run.afterInit != nullptr && !run.afterInit()) return;
   if (run.source != nullptr && run.source->firstFrame && !run.source->next()) return;
   if (!MainRunFrame(run)) return;
   while (MainNextInput(run) == NextInput::kFrame && MainRunFrame(run)) {
@@ -34,6 +35,7 @@ bool MainRunFrame(const MainRun& run) {
   frame.cellY = MouseCellY;
   frame.buttons = mouseHeld;
   frame.turnsBefore = gameRecord.turns;
+  frame.modeBefore = gameMode;
   frame.result = MainFrame();
   if (frame.result != 0) run.frontEnd->show();
   const bool goOn = run.afterFrame == nullptr || run.afterFrame(frame);

@@ -24,6 +24,8 @@ void GameMenu(int page);
 // the cursor at the start of the first inner row in colour 10.
 void DrawBoxTitle(const char* title, int width);
 
+constexpr int kPromptSize = 256;
+extern char promptText[kPromptSize];
 // The prompt keeps its text until the next SetPrompt; a null format changes nothing.
 void SetPrompt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void DrawPrompt();
@@ -35,3 +37,7 @@ void MagicPage();
 // Back to the program's start: the Stats page, lists at their tops, an empty prompt.
 void GameMenuReset();
 void MagicPageReset();
+
+struct ScrollList;
+// The spell page's list: its selection and scroll position persist for the whole run.
+extern ScrollList magicList;

@@ -7,10 +7,8 @@
 #include "ui/game_menu.h"
 #include "ui/widgets.h"
 
-namespace {
 // Selection and scroll position persist for the whole run.
 ScrollList magicList;
-}  // namespace
 
 void MagicPageReset() { magicList = ScrollList{}; }
 

@@ -6,9 +6,7 @@
 #include "display/text_screen.h"
 #include "ui/widgets.h"
 
-namespace {
-char promptText[256] = "";
-}  // namespace
+char promptText[kPromptSize] = "";
 
 void SetPrompt(const char* format, ...) {
   if (!format) return;

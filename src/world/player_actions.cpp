@@ -16,6 +16,8 @@
 #include "world/map_grid.h"
 #include "world/map_items.h"
 
+RestRunState restRun;
+
 namespace {
 
 constexpr int kTypeWall = 1;
@@ -30,9 +32,6 @@ constexpr int kBallFrames = 15;
 constexpr int kBallCentreColour = 17;
 constexpr int kBallEdgeColour = 16;
 
-int restCounter = 0;
-int runDx = 0;
-int runDy = 0;
 
 struct PoolOutcome {
   const char* message;
@@ -83,7 +82,7 @@ int DoorsBeside(int x, int y, int type) {
   if (mapTypeAt(x - 1, y) == type) ++doors;
   if (mapTypeAt(x, y + 1) == type) ++doors;
   if (mapTypeAt(x, y - 1) == type) ++doors;
-  if (mapTypeAt(x - runDx, y - runDy) == type) --doors;
+  if (mapTypeAt(x - restRun.runDx, y - restRun.runDy) == type) --doors;
   return doors;
 }
 
@@ -268,27 +267,27 @@ int RestOrRun() {
 }
 
 int RestStep(int start) {
-  if (start) restCounter = 0;
-  restCounter += 1;
-  Message("Resting %d", restCounter);
+  if (start) restRun.restCounter = 0;
+  restRun.restCounter += 1;
+  Message("Resting %d", restRun.restCounter);
   if (OtherCreatureInView()) return 0;
   const Creature& hero = HeroCreature();
   if (hero.stat[STAT_HP] >= hero.stat[STAT_MAX_HP]) return 0;
-  if (restCounter >= kRestLimit) return 0;
+  if (restRun.restCounter >= kRestLimit) return 0;
   SpendAction();
   return 1;
 }
 
 int RunStep(int dx, int dy, int first) {
   if (first) {
-    runDx = dx;
-    runDy = dy;
+    restRun.runDx = dx;
+    restRun.runDy = dy;
   }
   if (OtherCreatureInView()) return 0;
   Creature& hero = HeroCreature();
   if (mapCell(hero.x, hero.y).itemGlyph != 0) return 0;
-  const int nx = hero.x + runDx;
-  const int ny = hero.y + runDy;
+  const int nx = hero.x + restRun.runDx;
+  const int ny = hero.y + restRun.runDy;
   if (!mapValid(nx, ny) || !mapIsPassable(nx, ny)) {
     if (first) HeroAction();
     return 0;

@@ -3,6 +3,14 @@
 // running, and resolving a prepared shot.
 #include <cstdint>
 
+// What a rest or a run carries from one step to the next.
+struct RestRunState {
+  int32_t restCounter = 0;
+  int32_t runDx = 0;
+  int32_t runDy = 0;
+};
+extern RestRunState restRun;
+
 // The hero's input handler, run by TurnStep while the hero may act.
 void HeroAction();
 // Shift-rest and Shift-run; 0 when Shift is not held (nothing done), else 1.

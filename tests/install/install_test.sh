@@ -62,10 +62,14 @@ play_installed() {
   local files="$home/.local/share/vorlan-didir"
   mkdir -p "$home" "$elsewhere"
   cp "$work/keys" "$elsewhere/keys"
+  # The second start finds the first one's run saved: " Continue" heads the title.
+  printf '%s\n' '<Enter> <Right>' >"$elsewhere/keys2"
   local before
   before="$(snapshot "$tree")"
   for start in 1 2; do
-    (cd "$elsewhere" && env -u XDG_DATA_HOME HOME="$home" "$program" --headless --seed 3 --keys keys \
+    local keys=keys
+    [ "$start" = 2 ] && keys=keys2
+    (cd "$elsewhere" && env -u XDG_DATA_HOME HOME="$home" "$program" --headless --seed 3 --keys "$keys" \
       --dump-screen dump.txt 2>err.txt) || fail "$name: start $start exited with $?: $(cat "$elsewhere/err.txt")"
     grep -q 'F1-Magic missile' "$elsewhere/dump.txt" || fail "$name: start $start shows no game"
     if [ "$start" = 1 ]; then
@@ -77,10 +81,11 @@ play_installed() {
   done
   grep -qx 'levelstart=50' "$files/config.ini" || fail "$name: the difficulty did not come along"
   grep -q 'Game ID: 2' "$files/Log.txt" || fail "$name: no log in the player's folder"
+  grep -q '\[Save\] run continued' "$files/Log.txt" || fail "$name: the second start did not continue the saved run"
   [ "$(cd "$home" && find . -type f | sort | tr '\n' ' ')" = \
-    "./.local/share/vorlan-didir/Log.txt ./.local/share/vorlan-didir/config.ini ./.local/share/vorlan-didir/temp.txt " ] ||
+    "./.local/share/vorlan-didir/Log.txt ./.local/share/vorlan-didir/config.ini ./.local/share/vorlan-didir/run.sav ./.local/share/vorlan-didir/temp.txt " ] ||
     fail "$name: other files in HOME: $(cd "$home" && find . -type f)"
-  [ "$(cd "$elsewhere" && find . -type f | sort | tr '\n' ' ')" = "./dump.txt ./err.txt ./keys " ] ||
+  [ "$(cd "$elsewhere" && find . -type f | sort | tr '\n' ' ')" = "./dump.txt ./err.txt ./keys ./keys2 " ] ||
     fail "$name: files left in the working folder: $(cd "$elsewhere" && find . -type f)"
   [ "$before" = "$(snapshot "$tree")" ] || fail "$name: the installed files changed: $(diff <(echo "$before") <(snapshot "$tree"))"
   # XDG_DATA_HOME moves the player's folder.
@@ -115,11 +120,21 @@ play_installed "$work/unpacked/usr/games/vorlan" "$work/unpacked" package
 # make run plays in the build folder and leaves the checkout as it was.
 if command -v git >/dev/null && git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   status="$(git -C "$root" status --porcelain --untracked-files=all)"
+  # A run saved by someone playing in the build folder is kept aside and put back.
+  kept=""
+  if [ -e "$build/save" ]; then
+    kept="$build/save.kept-by-install-test"
+    rm -rf "$kept"
+    mv "$build/save" "$kept"
+  fi
   (cd "$build" && HOME="$work/home-build" ./vorlan --headless --seed 3 --keys "$work/keys" \
     --dump-screen "$work/dump-build.txt" 2>/dev/null) || fail "the build folder's game exited with $?"
   grep -q 'F1-Magic missile' "$work/dump-build.txt" || fail "the build folder's game shows no game"
   [ -f "$build/Log.txt" ] && [ -f "$build/data/temp.txt" ] || fail "the build folder's game did not play there"
   [ ! -e "$work/home-build" ] || fail "the build folder's game wrote in HOME"
+  [ -f "$build/save/run.sav" ] || fail "the build folder's game saved no run"
+  rm -rf "$build/save"
+  [ -z "$kept" ] || mv "$kept" "$build/save"
   [ "$status" = "$(git -C "$root" status --porcelain --untracked-files=all)" ] ||
     fail "playing in the build folder changed the checkout: $(git -C "$root" status --porcelain)"
 fi

@@ -3,7 +3,9 @@
 # (openbox), real key events (xdotool) play the same keys as a key script, full screen and
 # windowed. The game's screen dump must equal the headless run's, the X screenshot must show
 # the game's last frame (its --screenshot BMP), and the window manager's close request must end
-# the game with "[Debug] The End". No error box may appear.
+# the game with "[Debug] The End". No error box may appear. Closing the window in the middle of
+# the game keeps the run: the game started again shows " Continue" first and brings back the
+# very screen that was closed.
 #   tests/x11/window_test.sh BUILD_DIR
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -156,8 +158,41 @@ printf '%s<F12>\n' "${script/<S-8>/<S-Up>}" >"$work/headless-up/keys.txt"
 (cd "$work/headless-up" && "$program" --headless --seed 5 --keys keys.txt --dump-screen dump.txt)
 cmp -s "$work/headless/dump.txt" "$work/headless-up/dump.txt" || fail "Shift + 8 did not run as Shift + Up"
 
+# resume_mode: the windowed game was closed mid-game; started again, Enter continues the run.
+resume_mode() {
+  local dir="$work/windowed"
+  [ -f "$dir/save/run.sav" ] || fail "resumed: closing the window saved no run"
+  mv "$dir/dump.txt" "$dir/dump-closed.txt"
+  (cd "$dir" && exec "$program" --windowed --dump-screen dump.txt >out-resumed.txt 2>&1) &
+  local game=$!
+  pids+=($game)
+  local window=""
+  for _ in $(seq 100); do
+    window="$(xdotool search --onlyvisible --name '^Vorlan Didir$' 2>/dev/null | head -n 1 || true)"
+    [ -n "$window" ] && grep -q '\[Debug\] Main' "$dir/Log.txt" 2>/dev/null && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "resumed: no game window"
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  sleep 0.5
+  xdotool key Return
+  sleep 1
+  xdotool key F12
+  for _ in $(seq 600); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game" 2>/dev/null && fail "resumed: the game did not end"
+  wait "$game" || fail "resumed: the game ended with an error: $(cat "$dir/out-resumed.txt")"
+  grep -q '\[Save\] run continued' "$dir/Log.txt" || fail "resumed: the run was not continued"
+  diff -u "$dir/dump-closed.txt" "$dir/dump.txt" >"$dir/resumed.diff" ||
+    fail "resumed: the screen differs from the one closed: $(cat "$dir/resumed.diff")"
+  echo "ok: resumed"
+}
+
 start_display 1024x768
 run_mode fullscreen "$display" ""
 start_display 1280x1024
 run_mode windowed "$display" "--windowed"
-echo "2 passed, 0 failed"
+resume_mode
+echo "3 passed, 0 failed"
