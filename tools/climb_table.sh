@@ -5,19 +5,29 @@
 # victories, floors reached, deaths by location, turns and wall time per climb, and how often
 # the novice survives the Entrance.
 #
-# usage: tools/climb_table.sh [-b BUILD_DIR] [-n SEEDS] [-j JOBS] [START PROGRESS]...
-#   defaults: build, 200 seeds, 2 parallel processes (run at nice 10), the shipped pair.
+# usage: tools/climb_table.sh [-b BUILD_DIR] [-f FIRST] [-n LAST] [-j JOBS] [-k DIR]
+#                             [-p careful|novice|both] [START PROGRESS]...
+#   defaults: build, seeds 1 to 200, 2 parallel processes (run at nice 10), both players, the
+#   shipped pair. With -k the summary lines are kept in DIR (careful_START_PROGRESS.txt,
+#   novice_START_PROGRESS.txt) and the table counts every seed kept there, so a long
+#   measurement can be made in pieces on a busy machine.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
+first=1
 seeds=200
 jobs=2
-while getopts b:n:j: opt; do
+keep=
+players=both
+while getopts b:f:n:j:k:p: opt; do
   case $opt in
     b) build=$OPTARG ;;
+    f) first=$OPTARG ;;
     n) seeds=$OPTARG ;;
     j) jobs=$OPTARG ;;
-    *) sed -n 's/^# \{0,1\}//p' "$0" | sed -n '7,8p' >&2; exit 2 ;;
+    k) keep=$OPTARG ;;
+    p) players=$OPTARG ;;
+    *) sed -n 's/^# \{0,1\}//p' "$0" | sed -n '7,12p' >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -51,7 +61,7 @@ play() { # style start progress -> one summary line a seed, in seed order
     printf '[test]\ngameid=0\n\n[difficulty]\nlevelstart=%s\nlevelprogress=%s\n' "$2" "$3" >"$dir/data/config.ini"
     (
       cd "$dir"
-      seed=$((w + 1))
+      seed=$((first + w))
       while [ $seed -le "$seeds" ]; do
         nice -n 10 "$game" --climb $seed "$style"
         seed=$((seed + jobs))
@@ -63,23 +73,38 @@ play() { # style start progress -> one summary line a seed, in seed order
   cat "$work"/out* | sort -t= -k2 -n
 }
 
+# The lines of both players for a pair, merged with the kept ones (one line a seed).
+collect() { # style start progress
+  : >"$work/$1"
+  if [ "$players" = both ] || [ "$players" = "$1" ]; then play "$1" "$2" "$3" >"$work/$1"; fi
+  if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    kept="$keep/$1_$2_$3.txt"
+    touch "$kept"
+    cat "$kept" "$work/$1" | sort -t= -k2 -n -u >"$work/$1.all"
+    cp "$work/$1.all" "$kept"
+    cp "$work/$1.all" "$work/$1"
+  fi
+}
+
 while [ $# -ge 2 ]; do
   began=$(date +%s)
-  play careful "$1" "$2" >"$work/careful"
-  play novice "$1" "$2" >"$work/novice"
+  collect careful "$1" "$2"
+  collect novice "$1" "$2"
   ended=$(date +%s)
-  echo "levelstart=$1 levelprogress=$2, seeds 1 to $seeds, $jobs processes, $((ended - began)) s"
-  awk -v seeds="$seeds" '
-    FNR == 1 { file++ }
+  echo "levelstart=$1 levelprogress=$2, $(wc -l <"$work/careful") careful and $(wc -l <"$work/novice") novice climbs, $jobs processes, $((ended - began)) s"
+  awk '
     { for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
       where = $0; sub(/.*location=./, "", where); sub(/. floor=.*/, "", where) }
-    file == 2 { if (where != "Entrance") survived++; next }
+    FILENAME ~ /novice$/ { novices++; if (where != "Entrance") survived++; next }
     { n++; turns += v["turns"]; secs += v["seconds"]; level += v["level"]; fall += v["fallbacks"]
       floors[v["floors"]]++
       if (v["result"] == "victory") won++
       else if (v["result"] == "death") dead[where " " v["floor"]]++
       else unfinished++ }
     END {
+      if (n == 0) n = 1
+      if (novices == 0) novices = 1
       printf "  careful climber: %d victories of %d (%.0f %%), %d unfinished; mean level at the end %.1f\n",
         won, n, 100 * won / n, unfinished, level / n
       printf "  turns per climb %.0f, wall time per climb %.2f s; fallbacks to the plain walker %d\n",
@@ -89,7 +114,7 @@ while [ $# -ge 2 ]; do
       printf "\n  deaths by location:"
       for (d in dead) printf " %s:%d;", d, dead[d]
       printf "\n  novice (kit on, fights what he meets): survived the Entrance in %d of %d (%.0f %%)\n",
-        survived, seeds, 100 * survived / seeds
+        survived, novices, 100 * survived / novices
     }' "$work/careful" "$work/novice"
   shift 2
 done
