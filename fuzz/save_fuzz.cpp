@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char key : {'\0', '6', '5', ' ', '\0'}) {
     lastChar = key;
     lastKey = 0;
-    MainFrame(false);
+    MainFrame();
   }
   return 0;
 }
