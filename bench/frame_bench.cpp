@@ -27,15 +27,17 @@ SDL_Window* BenchWindow() {
   return window;
 }
 
-void Frames(benchmark::State& state, const char* keys) {
+void Frames(benchmark::State& state, const char* keys, bool redraw = false) {
   if (!BenchNewGame(5)) return state.SkipWithError("no game folder");
   if (keys[0] != 0 && !BenchDriver().Play(keys)) return state.SkipWithError("the keys ended the game");
   SDL_Window* window = BenchWindow();
   if (window == nullptr || !BenchStartDisplay(window)) return state.SkipWithError("no display");
   int mode = gameMode;
-  // A frame of the game and the window's drawing of it.
-  const auto frame = [] {
+  // A frame of the game and the window's drawing of it; with redraw, every cell is drawn
+  // afresh as if the screen had changed.
+  const auto frame = [redraw] {
     MainFrame();
+    if (redraw) TextRenderInvalidate();
     TextRender();
   };
   frame();  // the glyph cache and the pointer loaded, as after the first frame
@@ -46,7 +48,10 @@ void Frames(benchmark::State& state, const char* keys) {
 
 void BM_FramePlay(benchmark::State& state) { Frames(state, ""); }
 void BM_FrameMenu(benchmark::State& state) { Frames(state, "<Space>"); }
+// Every row drawn and presented again, as when the whole screen changed.
+void BM_FramePlayRedrawn(benchmark::State& state) { Frames(state, "", true); }
 BENCHMARK(BM_FramePlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FramePlayRedrawn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameMenu)->Unit(benchmark::kMicrosecond);
 
 // Random play, rendered and presented: a frame per key, a new run when the hero dies.

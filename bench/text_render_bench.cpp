@@ -28,8 +28,8 @@ bool DrawPlayScreen() {
   return true;
 }
 
-void BM_TextRenderFullScreen(benchmark::State& state) {
-  if (!BenchStartDisplay()) return state.SkipWithError("no game folder with the font");
+// 3200 glyphs, every third row on a background: the worst screen for ours.
+void FillFullScreen() {
   textScreen.Reset();
   for (int y = 0; y < kTextRows; ++y) {
     TextGotoXY(0, y);
@@ -37,7 +37,16 @@ void BM_TextRenderFullScreen(benchmark::State& state) {
     TextBackground(static_cast<uint8_t>(y % 3 == 0 ? 1 : 2));
     for (int x = 0; x < kTextColumns; ++x) TextPutChar(static_cast<uint8_t>(33 + (x + y) % 94));
   }
-  for (auto _ : state) TextRender();
+}
+
+// Every row drawn again each time, as when the whole screen changed.
+void BM_TextRenderFullScreen(benchmark::State& state) {
+  if (!BenchStartDisplay()) return state.SkipWithError("no game folder with the font");
+  FillFullScreen();
+  for (auto _ : state) {
+    TextRenderInvalidate();
+    TextRender();
+  }
   BenchStopDisplay();
 }
 BENCHMARK(BM_TextRenderFullScreen)->Unit(benchmark::kMicrosecond);
@@ -45,7 +54,10 @@ BENCHMARK(BM_TextRenderFullScreen)->Unit(benchmark::kMicrosecond);
 void BM_TextRenderPlayScreen(benchmark::State& state) {
   if (!DrawPlayScreen() || !BenchStartDisplay()) return state.SkipWithError("no game folder");
   TextRender();  // the glyph cache filled, as after the first frame of the game
-  for (auto _ : state) TextRender();
+  for (auto _ : state) {
+    TextRenderInvalidate();
+    TextRender();
+  }
   BenchStopDisplay();
 }
 BENCHMARK(BM_TextRenderPlayScreen)->Unit(benchmark::kMicrosecond);
@@ -91,8 +103,7 @@ TCOD_Console* TcodConsoleFromScreen(int rows) {
 }
 
 // rows 40: the whole console; rows 33: only the rows the game's display shows.
-void BM_TcodRenderPlayScreen(benchmark::State& state) {
-  if (!DrawPlayScreen() || !BenchStartDisplay()) return state.SkipWithError("no game folder");
+void TcodRender(benchmark::State& state) {
   TCOD_Tileset* tileset = TcodTilesetFromFont();
   if (tileset == nullptr) return state.SkipWithError("font bitmap unreadable");
   TCOD_Console* console = TcodConsoleFromScreen(static_cast<int>(state.range(0)));
@@ -108,7 +119,20 @@ void BM_TcodRenderPlayScreen(benchmark::State& state) {
   TCOD_tileset_delete(tileset);
   BenchStopDisplay();
 }
+
+void BM_TcodRenderPlayScreen(benchmark::State& state) {
+  if (!DrawPlayScreen() || !BenchStartDisplay()) return state.SkipWithError("no game folder");
+  TcodRender(state);
+}
 BENCHMARK(BM_TcodRenderPlayScreen)->Arg(40)->Arg(33)->Unit(benchmark::kMicrosecond);
+
+// The same full screen of glyphs as BM_TextRenderFullScreen.
+void BM_TcodRenderFullScreen(benchmark::State& state) {
+  if (!BenchStartDisplay()) return state.SkipWithError("no game folder with the font");
+  FillFullScreen();
+  TcodRender(state);
+}
+BENCHMARK(BM_TcodRenderFullScreen)->Arg(40)->Arg(33)->Unit(benchmark::kMicrosecond);
 
 // The floor of the machine: clearing a buffer the size of the back buffer.
 void BM_MemsetBackBuffer(benchmark::State& state) {

@@ -7,7 +7,7 @@ pkgs=(g++ make cmake pkg-config libsdl2-dev liblua5.4-dev libncurses-dev)
 if [ "${1:-}" = "--test" ]; then
   pkgs+=(libgtest-dev googletest libbenchmark-dev libtcod-dev valgrind fonts-dejavu-core python3
     # the real window under a virtual X display, with a window manager, key events and screenshots
-    xvfb xdotool wmctrl openbox x11-apps x11-utils
+    xvfb xdotool wmctrl openbox x11-apps x11-utils imagemagick
     # the terminal game in tmux
     tmux
     # the install tree and the Debian package: the desktop entry's checker, the manual reader, git

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "display/surface.h"
@@ -91,3 +92,35 @@ TEST(DisplayPresent, KeyedCopiesMatchSdlBlits) {
 }
 
 }  // namespace
+
+TEST(DisplayLayout, PictureKeepsItsShapeAndScalesByWholeFactorsThenLinearly) {
+  struct Case {
+    int w, h;
+    bool wholeOnly;
+    int x, y, pw, ph, factor;
+    bool linear;
+  };
+  const Case cases[] = {
+      {1024, 768, false, 0, 0, 1024, 768, 1, false},     // 1 : 1
+      {2048, 1536, false, 0, 0, 2048, 1536, 2, false},   // a whole factor alone
+      {700, 525, false, 0, 0, 700, 525, 0, true},        // reduced
+      {320, 240, false, 0, 0, 320, 240, 0, true},        // the smallest window
+      {1000, 730, false, 13, 0, 973, 730, 0, true},      // reduced, bars left and right
+      {1280, 1024, false, 0, 32, 1280, 960, 1, true},    // 1 : 1, then linear to the width
+      {1920, 1080, false, 240, 0, 1440, 1080, 1, true},  // bars beside
+      {2560, 1600, false, 213, 0, 2133, 1600, 2, true},  // 2 : 1 nearest, then linear
+      {1920, 1080, true, 448, 156, 1024, 768, 1, false}, // whole factors only: bars all round
+      {3000, 2000, true, 476, 232, 2048, 1536, 2, false},
+      {700, 525, true, 0, 0, 700, 525, 0, true},         // below 1 : 1 there is no whole factor
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + (c.wholeOnly ? " whole" : ""));
+    const EDPictureLayout l = EDLayoutFor(c.w, c.h, c.wholeOnly);
+    EXPECT_EQ(l.rect.x, c.x);
+    EXPECT_EQ(l.rect.y, c.y);
+    EXPECT_EQ(l.rect.w, c.pw);
+    EXPECT_EQ(l.rect.h, c.ph);
+    EXPECT_EQ(l.factor, c.factor);
+    EXPECT_EQ(l.linear, c.linear);
+  }
+}

@@ -416,3 +416,68 @@ TEST_F(DisplayTest, BitmapsOfTheWrongSizeShowOneBoxAndDrawWhatTheyCan) {
 }
 
 }  // namespace
+
+// The back buffer a full redraw makes, for comparing with what the row-by-row render left.
+std::vector<uint16_t> FullRedraw() {
+  TextRenderInvalidate();
+  TextRender();
+  std::vector<uint16_t> pixels(kDisplayWidth * kDisplayHeight);
+  for (int y = 0; y < kDisplayHeight; ++y)
+    for (int x = 0; x < kDisplayWidth; ++x) pixels[y * kDisplayWidth + x] = EDGetPixel(kSurfaceBackBuffer, x, y);
+  return pixels;
+}
+
+TEST_F(DisplayTest, OnlyChangedRowsAreDrawnAndPresentedAndThePictureIsTheFullRedrawsOwn) {
+  Start();
+  TextColor(14);
+  TextBackground(15);
+  TextGotoXY(0, 0);
+  TextPuts("first row");
+  TextBackground(2);
+  TextRender();
+  // An unchanged frame converts, copies and presents nothing.
+  const EDPresentStats before = EDGetPresentStats();
+  TextRender();
+  EXPECT_EQ(EDGetPresentStats().presents, before.presents);
+  EXPECT_EQ(EDGetPresentStats().rowsCopied, before.rowsCopied);
+  struct Step {
+    const char* what;
+    int x, y;         // where text is written (y < 0: nothing)
+    int mouseX, mouseY;
+    long rows;        // pixel rows presented
+  };
+  const Step steps[] = {
+      {"one text row", 5, 3, 1000, 740, 23},
+      {"the last row on the display, cut at its bottom", 0, 32, 1000, 740, 23},
+      {"a row below the display", 0, 36, 1000, 740, 0},
+      // The pointer is 32 pixels high: the rows under its old and its new place (row 33 has 9
+      // pixel rows on the display).
+      {"the pointer moves up", 0, -1, 1000, 700, 23 * 3 + 9},
+      {"the pointer jumps to the top", 0, -1, 300, 20, 23 * 5},
+      {"the pointer over the bottom edge", 0, -1, 300, 760, 23 * 3 + 9},
+      {"text away from the pointer", 24, 1, 300, 760, 23},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.y >= 0) {
+      TextGotoXY(step.x, step.y);
+      TextColor(static_cast<uint8_t>(3 + step.y % 20));
+      TextPuts("changed \x01 text");
+    }
+    MouseX = step.mouseX;
+    MouseY = step.mouseY;
+    const EDPresentStats was = EDGetPresentStats();
+    TextRender();
+    std::vector<uint16_t> partial(kDisplayWidth * kDisplayHeight);
+    for (int y = 0; y < kDisplayHeight; ++y)
+      for (int x = 0; x < kDisplayWidth; ++x) partial[y * kDisplayWidth + x] = Pixel(x, y);
+    EXPECT_EQ(EDGetPresentStats().rowsCopied - was.rowsCopied, step.rows);
+    EXPECT_TRUE(partial == FullRedraw());
+  }
+  // Drawing into the back buffer behind the renderer's back makes the next frame whole again.
+  EDFillRect(500, 300, 510, 310, 0xFFFFFF);
+  const EDPresentStats was = EDGetPresentStats();
+  TextRender();
+  EXPECT_EQ(EDGetPresentStats().rowsCopied - was.rowsCopied, kDisplayHeight);
+  EXPECT_EQ(Pixel(505, 305), 0);
+}

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "display/palette.h"
 #include "display/window.h"
 #include "terminal/terminal_colours.h"
 #include "terminal/terminal_front_end.h"
@@ -142,6 +143,13 @@ TEST(TerminalColours, ParametersForEachPalette) {
   EXPECT_EQ(TerminalColourParameters(14, true, TerminalPalette::k16), "103");
   EXPECT_EQ(TerminalColourParameters(14, false, TerminalPalette::k8), "33");
   EXPECT_EQ(TerminalColourParameters(2, true, TerminalPalette::k8), "40");
+  // The high-contrast palette lifts glyphs (the dark blue 22) and leaves backgrounds alone.
+  TextSetHighContrast(true);
+  const ColorRGB lifted = LiftedColor(ColorCodeToRGB(22));
+  EXPECT_EQ(TerminalColourParameters(22, false, TerminalPalette::kDirect),
+            "38;2;" + std::to_string(lifted.r) + ";" + std::to_string(lifted.g) + ";" + std::to_string(lifted.b));
+  EXPECT_EQ(TerminalColourParameters(22, true, TerminalPalette::kDirect), "48;2;0;0;196");
+  TextSetHighContrast(false);
 }
 
 TEST(TerminalCells, GlyphsAndSizeMessage) {

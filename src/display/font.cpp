@@ -1,4 +1,5 @@
 #include "display/font.h"
+#include "display/text_screen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -79,6 +80,7 @@ void FontLoad(const char* base) {
   configFile = saved;
   glyphFont.bitmapFailed = 0;
   glyphFont.sizeWarned = 0;
+  TextRenderInvalidate();
   LogPrintf("[Debug] Font Load %s,%d,%d,%d,%d\n", ini, glyphFont.w, glyphFont.h, glyphFont.cx, glyphFont.cy);
 }
 
@@ -100,7 +102,11 @@ void FontDrawChar(uint8_t c, int px, int py, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 void FontInvalidate() {
+  TextRenderInvalidate();
   for (int i = 0; i < kFontSlotRoom; ++i) glyphFont.slots[i].valid = 0;
 }
 
-void FontReset() { glyphFont = CGlyphFont(); }
+void FontReset() {
+  glyphFont = CGlyphFont();
+  TextRenderInvalidate();
+}

@@ -60,8 +60,48 @@ void EDSetWindow(SDL_Window* window);
 int EDInit();
 // Frees every surface and the renderer; the layer is as before EDInit.
 void EDShutdown();
-// Copies the back buffer to the screen surface and presents it in the window.
+// Copies the whole back buffer to the screen surface and presents it in the window.
 void EDFlipBlit();
+// Marks back-buffer pixel rows top to bottom (inclusive) as changed since the last presentation.
+void EDMarkChanged(int top, int bottom);
+// Asks for the window to be painted again at the next presentation, without new pixels.
+void EDRepaint();
+// Told by the window: while it is minimised or hidden nothing is presented.
+void EDSetWindowVisible(bool visible);
+// Copies the changed rows to the screen surface, hands them to the window and presents; does
+// nothing when no row changed and no repaint was asked for. A minimised or hidden window keeps
+// them for later.
+void EDPresentChanged();
+struct EDPresentStats {
+  long presents = 0;    // presentations done
+  long rowsCopied = 0;  // pixel rows copied and converted for them
+};
+EDPresentStats EDGetPresentStats();
+// Counts every drawing call and change of the surfaces, so a renderer can tell whether the back
+// buffer still holds the picture it drew last.
+uint32_t EDDrawCount();
+// The picture's place and scaling in a window of width x height pixels. Below 1 : 1 it is reduced
+// with linear filtering, so no stroke of a glyph is lost; from 1 : 1 up it is enlarged by the
+// largest whole factor with nearest sampling (crisp, even strokes) and that is brought to the
+// window's size with linear filtering. The aspect is kept; black bars fill the rest. wholeOnly
+// stops at the whole factor.
+struct EDPictureLayout {
+  struct Rect {
+    int x, y, w, h;
+  } rect;
+  int factor;   // the whole factor of the nearest step; 0 when the picture is reduced
+  bool linear;  // a linear step to rect follows
+};
+EDPictureLayout EDLayoutFor(int width, int height, bool wholeOnly);
+// Whole scale factors only (with bars) from 1 : 1 up, instead of filling the window.
+void EDSetIntegerScale(bool on);
+// Waits for the display's refresh in the presentation when the renderer can; off for frames
+// that must not be held back.
+void EDSetVSync(bool on);
+// True when the last presentation already waited for the display's refresh.
+bool EDLastPresentWaited();
+// A window position in display pixels, through the scaling of the presentation.
+void EDWindowToDisplay(int x, int y, int* displayX, int* displayY);
 // Loads a BMP into surface id 2..4999 and keys it on black. Always returns 1.
 int EDLoadSurface(int id, const char* fileName);
 int32_t EDSetColorKey(int id, uint32_t packed);

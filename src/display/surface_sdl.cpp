@@ -29,6 +29,24 @@ constexpr int kFatalBoxes = 3;
 SDL_Window* presentWindow = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+// The picture enlarged by a whole factor with nearest sampling, which the renderer then brings
+// to the window's size with linear filtering; only while that factor is 2 or more.
+SDL_Texture* wholeTexture = nullptr;
+int wholeFactor = 0;
+bool wholeStale = true;
+bool integerScaleOnly = false;
+bool vsyncAvailable = false;
+bool vsyncOn = false;
+bool lastPresentWaited = false;
+SDL_Rect pictureRect{0, 0, kDisplayWidth, kDisplayHeight};  // where the picture lies in the window
+// Back-buffer pixel rows changed since they were last presented, and a repaint of the window
+// asked for without new pixels (a new size, an exposed window).
+bool rowChanged[kDisplayHeight] = {};
+bool anyRowChanged = false;
+bool repaintWanted = false;
+bool windowVisible = true;
+uint32_t drawCount = 0;
+EDPresentStats presentStats;
 // The window's own pixel for each back-buffer pixel, made by SDL's converter itself, so the
 // texture is in the window's format and the renderer copies it without converting every frame.
 // Empty when the texture is RGB565 and the renderer converts.
@@ -163,7 +181,13 @@ bool CreatePresentation() {
   renderer = SDL_CreateRenderer(presentWindow, -1, 0);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(presentWindow, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) return false;
-  SDL_RenderSetLogicalSize(renderer, kDisplayWidth, kDisplayHeight);
+  // Only a renderer on the graphics hardware waits for the display's refresh itself; for the
+  // software one SDL would merely sleep, which the frame loop does better.
+  SDL_RendererInfo info;
+  vsyncAvailable = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+                   SDL_RenderSetVSync(renderer, 1) == 0;
+  vsyncOn = vsyncAvailable;
+  wholeStale = true;
   Uint32 native = SDL_GetWindowPixelFormat(presentWindow);
   if (native != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(native) == 4 && !SDL_ISPIXELFORMAT_ALPHA(native)) {
     texture = SDL_CreateTexture(renderer, native, SDL_TEXTUREACCESS_STREAMING, kDisplayWidth, kDisplayHeight);
@@ -183,15 +207,17 @@ bool CreatePresentation() {
   return texture != nullptr;
 }
 
-// Hands the back buffer to the texture; 0 on success.
-int UploadBackBuffer(const SDL_Surface* back) {
-  if (presentLookup.empty()) return SDL_UpdateTexture(texture, nullptr, back->pixels, back->pitch);
+// Hands the back buffer's rows top to bottom - 1 to the texture; 0 on success.
+int UploadRows(const SDL_Surface* back, int top, int bottom) {
+  const SDL_Rect band{0, top, back->w, bottom - top};
+  const uint8_t* first = static_cast<const uint8_t*>(back->pixels) + top * back->pitch;
+  if (presentLookup.empty()) return SDL_UpdateTexture(texture, &band, first, back->pitch);
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return -1;
+  if (SDL_LockTexture(texture, &band, &pixels, &pitch) != 0) return -1;
   const uint32_t* lookup = presentLookup.data();
-  for (int y = 0; y < back->h; ++y) {
-    const uint16_t* from = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(back->pixels) + y * back->pitch);
+  for (int y = 0; y < band.h; ++y) {
+    const uint16_t* from = reinterpret_cast<const uint16_t*>(first + y * back->pitch);
     uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
     for (int x = 0; x < back->w; ++x) to[x] = lookup[from[x]];
   }
@@ -199,7 +225,97 @@ int UploadBackBuffer(const SDL_Surface* back) {
   return 0;
 }
 
+// Calls f(top, bottom) for each run of changed rows, bottom exclusive.
+template <typename F>
+void ForChangedRuns(F f) {
+  for (int y = 0; y < kDisplayHeight;) {
+    if (!rowChanged[y]) {
+      ++y;
+      continue;
+    }
+    int end = y;
+    while (end < kDisplayHeight && rowChanged[end]) ++end;
+    f(y, end);
+    y = end;
+  }
+}
+
+using Layout = EDPictureLayout;
+using Rect = EDPictureLayout::Rect;
+
+// min(w / 1024, h / 768) is worked out in whole numbers, so exact fits stay exact.
+Layout LayoutFor(int w, int h, bool wholeOnly) {
+  Layout l{{0, 0, kDisplayWidth, kDisplayHeight}, 1, false};
+  if (w <= 0 || h <= 0) return l;
+  const bool widthBinds = static_cast<long>(w) * kDisplayHeight <= static_cast<long>(h) * kDisplayWidth;
+  int pw = widthBinds ? w : static_cast<int>(static_cast<long>(h) * kDisplayWidth / kDisplayHeight);
+  int ph = widthBinds ? static_cast<int>(static_cast<long>(w) * kDisplayHeight / kDisplayWidth) : h;
+  const int factor = pw / kDisplayWidth < ph / kDisplayHeight ? pw / kDisplayWidth : ph / kDisplayHeight;
+  l.factor = factor;
+  if (factor == 0) {
+    l.linear = true;
+  } else if (wholeOnly || (pw == factor * kDisplayWidth && ph == factor * kDisplayHeight)) {
+    pw = factor * kDisplayWidth;
+    ph = factor * kDisplayHeight;
+  } else {
+    l.linear = true;
+  }
+  l.rect = Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+  return l;
+}
+
+// Enlarges the changed rows (all when the texture is new) into the whole-factor texture.
+bool UpdateWholeTexture(int factor) {
+  if (wholeTexture == nullptr || wholeFactor != factor) {
+    if (wholeTexture != nullptr) SDL_DestroyTexture(wholeTexture);
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    wholeTexture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, kDisplayWidth * factor,
+                                     kDisplayHeight * factor);
+    wholeFactor = factor;
+    wholeStale = true;
+    if (wholeTexture == nullptr) return false;
+  }
+  if (SDL_SetRenderTarget(renderer, wholeTexture) != 0) return false;
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  auto enlarge = [&](int top, int bottom) {
+    const SDL_Rect from{0, top, kDisplayWidth, bottom - top};
+    const SDL_Rect to{0, top * factor, kDisplayWidth * factor, (bottom - top) * factor};
+    SDL_RenderCopy(renderer, texture, &from, &to);
+  };
+  if (wholeStale) enlarge(0, kDisplayHeight);
+  else ForChangedRuns(enlarge);
+  wholeStale = false;
+  SDL_SetRenderTarget(renderer, nullptr);
+  return true;
+}
+
+// Puts the texture on the window at its place and size and shows it.
+void PresentTexture() {
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) outW = kDisplayWidth, outH = kDisplayHeight;
+  const Layout l = LayoutFor(outW, outH, integerScaleOnly);
+  pictureRect = SDL_Rect{l.rect.x, l.rect.y, l.rect.w, l.rect.h};
+  SDL_Texture* source = texture;
+  if (l.linear && l.factor >= 2 && SDL_RenderTargetSupported(renderer) && UpdateWholeTexture(l.factor))
+    source = wholeTexture;
+  else
+    wholeStale = true;  // it misses the rows changed meanwhile
+  SDL_SetTextureScaleMode(source, l.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  // The bars beside the picture are cleared; a picture that fills the output covers all.
+  if (pictureRect.x != 0 || pictureRect.y != 0 || pictureRect.w != outW || pictureRect.h != outH) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  SDL_RenderCopy(renderer, source, nullptr, &pictureRect);
+  SDL_RenderPresent(renderer);
+  lastPresentWaited = vsyncOn;
+}
+
 void DestroyPresentation() {
+  if (wholeTexture != nullptr) SDL_DestroyTexture(wholeTexture);
+  wholeTexture = nullptr;
+  wholeFactor = 0;
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   texture = nullptr;
@@ -278,6 +394,7 @@ void EDSetWindow(SDL_Window* window) { presentWindow = window; }
 
 int EDInit() {
   EDShutdown();
+  ++drawCount;
   ReadFormat();
   SDL_Surface* screen = NewSurface(kDisplayWidth, kDisplayHeight);
   SDL_Surface* back = NewSurface(kDisplayWidth, kDisplayHeight);
@@ -318,31 +435,81 @@ void EDShutdown() {
   kgfx.anyRestored = 0;
   kgfx.lastResult = kEdOk;
   lostPending = false;
+  ++drawCount;
+  std::memset(rowChanged, 0, sizeof rowChanged);
+  anyRowChanged = repaintWanted = false;
+  windowVisible = true;
+  pictureRect = SDL_Rect{0, 0, kDisplayWidth, kDisplayHeight};
 }
 
+void EDMarkChanged(int top, int bottom) {
+  if (top < 0) top = 0;
+  if (bottom >= kDisplayHeight) bottom = kDisplayHeight - 1;
+  for (int y = top; y <= bottom; ++y) rowChanged[y] = true;
+  if (top <= bottom) anyRowChanged = true;
+}
+
+void EDRepaint() { repaintWanted = true; }
+
+void EDSetWindowVisible(bool visible) { windowVisible = visible; }
+
 void EDFlipBlit() {
+  EDMarkChanged(0, kDisplayHeight - 1);
+  EDPresentChanged();
+}
+
+void EDPresentChanged() {
+  lastPresentWaited = false;
   SDL_Surface* back = SurfaceOf(kSurfaceBackBuffer);
   SDL_Surface* screen = SurfaceOf(kSurfaceScreen);
   if (back == nullptr || screen == nullptr) {
     LogResult("EDFlipBlit", kEdInvalidObject);
     return;
   }
+  if (!anyRowChanged && !repaintWanted) return;
+  // A minimised or hidden window shows nothing; its rows wait until it is shown again.
+  if (!windowVisible) return;
   // A copy, not a flip: the back buffer keeps its content.
   SDL_SetColorKey(back, SDL_FALSE, 0);
-  SDL_BlitSurface(back, nullptr, screen, nullptr);
-  if (renderer == nullptr || texture == nullptr) return;
-  if (UploadBackBuffer(back) != 0) {
-    LogResult("EDFlipBlit", kEdSurfaceLost);
-    return;
+  bool uploaded = true;
+  ForChangedRuns([&](int top, int bottom) {
+    SDL_Rect band{0, top, kDisplayWidth, bottom - top};
+    SDL_BlitSurface(back, &band, screen, &band);
+    presentStats.rowsCopied += bottom - top;
+    if (renderer != nullptr && texture != nullptr && UploadRows(back, top, bottom) != 0) uploaded = false;
+  });
+  if (renderer != nullptr && texture != nullptr) {
+    if (!uploaded) LogResult("EDFlipBlit", kEdSurfaceLost);
+    else PresentTexture();
   }
-  // The bars beside a scaled picture are cleared; a picture that fills the output covers all.
-  int outW = 0, outH = 0;
-  if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0 || outW != kDisplayWidth || outH != kDisplayHeight) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-  }
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
+  ++presentStats.presents;
+  std::memset(rowChanged, 0, sizeof rowChanged);
+  anyRowChanged = false;
+  repaintWanted = false;
+}
+
+EDPresentStats EDGetPresentStats() { return presentStats; }
+
+EDPictureLayout EDLayoutFor(int width, int height, bool wholeOnly) { return LayoutFor(width, height, wholeOnly); }
+
+uint32_t EDDrawCount() { return drawCount; }
+
+void EDSetIntegerScale(bool on) {
+  integerScaleOnly = on;
+  repaintWanted = true;
+}
+
+void EDSetVSync(bool on) {
+  if (!vsyncAvailable || renderer == nullptr || on == vsyncOn) return;
+  if (SDL_RenderSetVSync(renderer, on ? 1 : 0) == 0) vsyncOn = on;
+}
+
+bool EDLastPresentWaited() { return lastPresentWaited; }
+
+void EDWindowToDisplay(int x, int y, int* displayX, int* displayY) {
+  const SDL_Rect& r = pictureRect;
+  *displayX = r.w > 0 ? static_cast<int>(static_cast<long>(x - r.x) * kDisplayWidth / r.w) : x;
+  *displayY = r.h > 0 ? static_cast<int>(static_cast<long>(y - r.y) * kDisplayHeight / r.h) : y;
 }
 
 int EDLoadSurface(int id, const char* fileName) {
@@ -381,6 +548,7 @@ int32_t EDSetColorKey(int id, uint32_t packed) {
 }
 
 void EDFillRect(int left, int top, int right, int bottom, uint32_t packed) {
+  ++drawCount;
   SDL_Surface* dst = SurfaceOf(kgfx.drawTarget);
   if (dst == nullptr || !InsideSurface(dst, left, top, right, bottom)) return;
   SDL_Rect r{left, top, right - left + 1, bottom - top + 1};
@@ -388,6 +556,7 @@ void EDFillRect(int left, int top, int right, int bottom, uint32_t packed) {
 }
 
 void EDBltKeyed(int source, int x, int y, int left, int top, int right, int bottom) {
+  ++drawCount;
   SDL_Surface* src = SurfaceOf(source);
   SDL_Surface* dst = SurfaceOf(kgfx.drawTarget);
   if (src == nullptr || dst == nullptr) return;
@@ -400,6 +569,7 @@ void EDBltKeyed(int source, int x, int y, int left, int top, int right, int bott
 }
 
 void EDBltClippedKeyed(int source, int x, int y, int left, int top, int right, int bottom) {
+  ++drawCount;
   SDL_Surface* src = SurfaceOf(source);
   if (src == nullptr) return;
   // A source smaller than asked for draws what it has.
@@ -440,6 +610,7 @@ void EDBltClippedKeyed(int source, int x, int y, int left, int top, int right, i
 }
 
 void EDSetClipRect(int left, int top, int right, int bottom) {
+  ++drawCount;
   kgfx.clipLeft = left;
   kgfx.clipTop = top;
   kgfx.clipRight = right;
@@ -447,6 +618,7 @@ void EDSetClipRect(int left, int top, int right, int bottom) {
 }
 
 int32_t EDReplaceColor(int id, int oldR, int oldG, int oldB, int newR, int newG, int newB) {
+  ++drawCount;
   SDL_Surface* s = SurfaceOf(id);
   if (s == nullptr) return kEdInvalidArg;
   auto pack = [](int r, int g, int b) {
@@ -467,10 +639,9 @@ int32_t EDReplaceColor(int id, int oldR, int oldG, int oldB, int newR, int newG,
 }
 
 void EDDisplayToWindow(int x, int y, int* windowX, int* windowY) {
-  int wx = x, wy = y;
-  if (renderer != nullptr) SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
-  *windowX = wx;
-  *windowY = wy;
+  const SDL_Rect& r = pictureRect;
+  *windowX = r.x + static_cast<int>(static_cast<long>(x) * r.w / kDisplayWidth);
+  *windowY = r.y + static_cast<int>(static_cast<long>(y) * r.h / kDisplayHeight);
 }
 
 void EDMarkLost() { lostPending = true; }
@@ -480,6 +651,8 @@ int EDRestoreSurfaces() {
   for (int id = 0; id < kSurfaceMax; ++id) kgfx.surfaces[id].restored = 0;
   if (!lostPending) return 0;
   lostPending = false;
+  ++drawCount;
+  wholeStale = true;
   // The software surfaces survive a device reset; the texture does not. File-backed surfaces
   // are reloaded all the same, and the glyph cache is rebuilt by its owner.
   if (presentWindow != nullptr) {
@@ -603,6 +776,7 @@ int EDSaveBMP(int id, const char* fileName) {
 }
 
 int EDCreateSurface(int id, int width, int height) {
+  ++drawCount;
   if (id < 2 || id >= kSurfaceMax || width <= 0 || height <= 0) return 0;
   SDL_Surface* s = NewSurface(width, height);
   if (s == nullptr) return 0;

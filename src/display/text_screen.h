@@ -56,6 +56,8 @@ void TextSaveColor();
 void TextRestoreColor();
 // Draws every cell and the mouse pointer onto the back buffer and presents it (text_render.cpp).
 void TextRender();
+// Makes the next TextRender draw every row (after the back buffer, the font or the colours changed).
+void TextRenderInvalidate();
 
 // Cell reads for the renderer, tests and screen dumps. Outside the grid they give
 // a blank, white (0) and black (2).

@@ -86,8 +86,31 @@ void DrawMouseCursor(int cw, int ch);
 
 struct WindowOptions {
   bool headless = false;  // SDL's dummy driver: render into the back buffer, present nothing
-  bool windowed = false;  // a resizable 1024 x 768 window instead of full screen
+  bool windowed = false;  // a resizable window instead of full screen
+  int width = 1024;       // the window's size (also when full screen is left)
+  int height = 768;
+  bool integerScale = false;  // whole scale factors only, with bars
 };
+constexpr int kWindowMinWidth = 320;
+constexpr int kWindowMinHeight = 240;
+
+// Frame pacing of a real window played from the keyboard: maxFps -1 paces to the display's
+// refresh rate (60 when unknown), N > 0 to N frames a second, 0 not at all. Off by default, so
+// headless runs, scripts and replays run as fast as they can.
+void WindowSetPacing(int maxFps);
+// The end of a frame: waits for the next refresh, unless the frame must not be held back (the
+// world still owes turns) or pacing is off. A minimised or hidden window waits for events.
+void WaitNextFrame(bool hurry);
+// Drops the auto-repeats of the key held now; a fresh press acts again. Nothing else is lost.
+void WindowStopKeyRepeat();
+// Full screen or window, and the window's size; "chosen" when the player changed it in this run.
+struct WindowPlacement {
+  bool fullScreen = false;
+  bool fullScreenChosen = false;
+  int width = 1024, height = 768;
+  bool sizeChosen = false;
+};
+WindowPlacement WindowGetPlacement();
 // Opens the window and starts the surface layer, the text screen and the font, presents the
 // first frame and pumps the first events, logging each step. Returns 0 when no window could be
 // opened (no display); the reason is in WindowStartupError().

@@ -19,10 +19,7 @@ bool ReadInput(bool) {
   return windowCloseRequested == 0;
 }
 
-// The game runs as fast as it can draw.
-void WaitNextFrame() {}
-
-const FrontEnd kWindow = {Start, ReadInput, TextRender, WaitNextFrame, WindowShutdown};
+const FrontEnd kWindow = {Start, ReadInput, TextRender, WaitNextFrame, WindowShutdown, WindowStopKeyRepeat};
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // The game window over SDL2: start-up, the event pump, boxes, full screen switching.
 #include <SDL.h>
 
+#include <time.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,6 +28,37 @@ bool fullScreen = false;
 bool eatNextText = false;
 int buttons = 0;  // MK_ flags of the buttons down
 std::string startupError;
+bool repeatBlocked = false;
+WindowPlacement placement;
+// Frame pacing: off (0), the display's refresh (-1) or a fixed rate.
+bool pacing = false;
+int pacedFps = -1;
+int refreshRate = 0;  // 0 until read from the window's display
+int64_t nextFrameNs = 0;
+int64_t lastFrameEndNs = 0;
+
+int64_t NowNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SleepUntil(int64_t deadline) {
+  for (int64_t now = NowNs(); now < deadline; now = NowNs()) {
+    const int64_t left = deadline - now;
+    timespec ts{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+    nanosleep(&ts, nullptr);
+  }
+}
+
+int RefreshRate() {
+  if (refreshRate != 0) return refreshRate;
+  SDL_DisplayMode mode;
+  const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+  refreshRate = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0
+                    ? mode.refresh_rate
+                    : 60;
+  return refreshRate;
+}
 
 void ShowBox(const char* caption, const char* text) {
   // Blocks until the player answers, as the game's boxes always have.
@@ -39,8 +73,17 @@ void ToggleFullScreen() {
   if (window == nullptr) return;
   fullScreen = !fullScreen;
   SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullScreen) {
+    // A window reached from full screen is resizable like one started as a window.
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    SDL_SetWindowMinimumSize(window, kWindowMinWidth, kWindowMinHeight);
+    SDL_SetWindowSize(window, placement.width, placement.height);
+  }
+  placement.fullScreen = fullScreen;
+  placement.fullScreenChosen = true;
   // Show the finished frame at once in the new shape rather than a black one.
-  EDFlipBlit();
+  EDRepaint();
+  EDPresentChanged();
 }
 
 int MouseFlags() {
@@ -51,7 +94,9 @@ int MouseFlags() {
   return buttons == 0 ? 0 : flags;
 }
 
-void SetMouse(int x, int y) {
+void SetMouse(int windowX, int windowY) {
+  int x = 0, y = 0;
+  EDWindowToDisplay(windowX, windowY, &x, &y);
   // Positions over the black bars of a scaled picture stay on the display.
   MouseX = x < 0 ? 0 : (x >= kDisplayWidth ? kDisplayWidth - 1 : x);
   MouseY = y < 0 ? 0 : (y >= kDisplayHeight ? kDisplayHeight - 1 : y);
@@ -68,8 +113,15 @@ int ButtonFlag(Uint8 button) {
 
 void HandleKeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
-  if ((key.keysym.mod & KMOD_ALT) && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+  if (!key.repeat) {
+    repeatBlocked = false;
+  } else if (repeatBlocked) {
+    eatNextText = true;  // its character too
+    return;
+  }
+  if (sym == SDLK_F11 || ((key.keysym.mod & KMOD_ALT) && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
     if (!key.repeat) ToggleFullScreen();
+    eatNextText = true;
     return;
   }
   KeyTranslation t = TranslateKeyDown(sym, key.keysym.mod, key.keysym.scancode);
@@ -87,16 +139,38 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
       AppActive = 0;
       SetPointerVisible(true);
       break;
+    case SDL_WINDOWEVENT_RESIZED:
+      // The player's own size for the window (full screen keeps the window's size for later).
+      if (!fullScreen && window != nullptr && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) {
+        placement.width = w.data1;
+        placement.height = w.data2;
+        placement.sizeChosen = true;
+      }
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      refreshRate = 0;
+      EDRepaint();
+      EDPresentChanged();
       // The picture moved under a still pointer: put the system pointer where the game's is.
       int x = 0, y = 0;
       EDDisplayToWindow(MouseX, MouseY, &x, &y);
       if (AppActive && window != nullptr) SDL_WarpMouseInWindow(window, x, y);
-      EDFlipBlit();
       break;
     }
+    case SDL_WINDOWEVENT_MOVED:
+      refreshRate = 0;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      EDSetWindowVisible(false);
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
-      EDFlipBlit();
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      EDSetWindowVisible(true);
+      EDRepaint();
+      EDPresentChanged();
       break;
     default:
       break;
@@ -198,15 +272,19 @@ int WindowStartup(const WindowOptions& options) {
   sdlStarted = true;
   if (!headlessRun) {
     fullScreen = !options.windowed;
-    Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
-    window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth,
-                              kDisplayHeight, flags);
+    placement = WindowPlacement{};
+    placement.fullScreen = fullScreen;
+    placement.width = options.width < kWindowMinWidth ? kWindowMinWidth : options.width;
+    placement.height = options.height < kWindowMinHeight ? kWindowMinHeight : options.height;
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, placement.width,
+                              placement.height, flags);
     if (window == nullptr) {
       startupError = std::string("the window could not be opened (") + SDL_GetError() + ")";
       WindowShutdown();
       return 0;
     }
-    SDL_SetWindowMinimumSize(window, 320, 240);
+    SDL_SetWindowMinimumSize(window, kWindowMinWidth, kWindowMinHeight);
     LogSetErrorBoxHook(ShowBox);
     EDSetFatalBoxHook(ShowBox);
     SetPointerVisible(false);
@@ -220,6 +298,7 @@ int WindowStartup(const WindowOptions& options) {
     WindowShutdown();
     return 0;
   }
+  EDSetIntegerScale(options.integerScale);
   InitAutoSurf(51, 199);
   EDSetClipRect(0, 0, kDisplayWidth - 1, kDisplayHeight - 1);
   EDFillRect(0, 0, kDisplayWidth - 1, kDisplayHeight - 1, 0);
@@ -231,6 +310,42 @@ int WindowStartup(const WindowOptions& options) {
   PumpMessages();
   return 1;
 }
+
+void WindowSetPacing(int maxFps) {
+  pacing = maxFps != 0;
+  pacedFps = maxFps;
+  nextFrameNs = 0;
+}
+
+void WaitNextFrame(bool hurry) {
+  if (!pacing || window == nullptr) return;
+  EDSetVSync(!hurry);
+  if (hurry) return;
+  if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+    SDL_WaitEventTimeout(nullptr, 1000);
+    nextFrameNs = 0;
+    return;
+  }
+  const int fps = pacedFps > 0 ? pacedFps : RefreshRate();
+  const int64_t period = 1000000000 / fps;
+  const int64_t now = NowNs();
+  // A presentation that waited for the refresh took most of a period since the last frame; one
+  // that did not (a driver without a real refresh) is paced by the clock like any other frame.
+  if (EDLastPresentWaited() && now - lastFrameEndNs >= period * 3 / 4) {
+    nextFrameNs = now + period;
+  } else {
+    // The first paced frame, or one that ran more than a refresh late, starts the count afresh.
+    if (nextFrameNs == 0) nextFrameNs = now + period;
+    else if (now - nextFrameNs > period) nextFrameNs = now;
+    SleepUntil(nextFrameNs);
+    nextFrameNs += period;
+  }
+  lastFrameEndNs = NowNs();
+}
+
+void WindowStopKeyRepeat() { repeatBlocked = true; }
+
+WindowPlacement WindowGetPlacement() { return placement; }
 
 void WindowShutdown() {
   LogSetErrorBoxHook(nullptr);

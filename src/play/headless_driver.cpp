@@ -148,7 +148,8 @@ void ShowFrame() {
   if (headlessRender) TextRender();
 }
 void Nothing() {}
-const FrontEnd kHeadless = {StartNothing, KeysFromSource, ShowFrame, Nothing, Nothing};
+void NoWait(bool) {}
+const FrontEnd kHeadless = {StartNothing, KeysFromSource, ShowFrame, NoWait, Nothing};
 
 KeyFeeder* feeding = nullptr;
 bool FeedNext() { return feeding != nullptr && feeding->Next(); }

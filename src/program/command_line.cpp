@@ -11,6 +11,7 @@ namespace {
 
 constexpr unsigned long long kMaxDumpFloors = 1000;
 constexpr unsigned long long kMaxSoakFrames = 1000000000000ull;
+constexpr unsigned long long kMaxFps = 1000;
 
 // Reads the number after option `name` at argv[i + 1] (advancing i); false with an error.
 bool WholeNumber(int argc, char** argv, int& i, const char* name, unsigned long long max, unsigned long long& v,
@@ -34,10 +35,12 @@ bool WholeNumber(int argc, char** argv, int& i, const char* name, unsigned long 
 // Options that each take over where the program's input comes from cannot be combined.
 void CheckCombinations(CommandLine& cl) {
   const int sources = !cl.keysFile.empty() + !cl.replayFile.empty() + !cl.planFile.empty() + cl.autoplay;
-  if (cl.terminal && (cl.headless || cl.windowed)) {
-    cl.error = "--terminal, --headless and --windowed cannot be combined";
+  if (cl.terminal && (cl.headless || cl.windowed || cl.fullscreen)) {
+    cl.error = "--terminal, --headless, --windowed and --fullscreen cannot be combined";
   } else if (cl.terminal && !cl.screenshot.empty()) {
     cl.error = "--screenshot needs a picture; --terminal has none";
+  } else if (cl.windowed && cl.fullscreen) {
+    cl.error = "--windowed and --fullscreen cannot be combined";
   } else if (sources > 1) {
     cl.error = "--keys, --replay, --plan and --autoplay cannot be combined";
   } else if (!cl.replayFile.empty() && (cl.hasSeed || !cl.recordFile.empty())) {
@@ -70,6 +73,16 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       cl.windowed = true;
     } else if (std::strcmp(a, "--terminal") == 0) {
       cl.terminal = true;
+    } else if (std::strcmp(a, "--fullscreen") == 0) {
+      cl.fullscreen = true;
+    } else if (std::strcmp(a, "--integer-scale") == 0) {
+      cl.integerScale = true;
+    } else if (std::strcmp(a, "--high-contrast") == 0) {
+      cl.highContrast = true;
+    } else if (std::strcmp(a, "--max-fps") == 0) {
+      if (!WholeNumber(argc, argv, i, a, kMaxFps, v, cl.error)) return cl;
+      cl.hasMaxFps = true;
+      cl.maxFps = static_cast<uint32_t>(v);
     } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
       cl.help = true;
     } else if (std::strcmp(a, "--screenshot") == 0) {
@@ -141,13 +154,19 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }
 
 const char* CommandLineUsage() {
-  return "usage: vorlan [--windowed | --terminal | --headless] [--seed N] [--keys FILE] [--dump-screen FILE]\n"
+  return "usage: vorlan [--windowed | --fullscreen | --terminal | --headless] [--max-fps N]\n"
+         "              [--integer-scale] [--high-contrast] [--seed N] [--keys FILE] [--dump-screen FILE]\n"
          "              [--screenshot FILE] [--record FILE | --replay FILE] [--plan FILE] [--autoplay]\n"
          "       vorlan --dump-floors SEED COUNT\n"
          "       vorlan --soak SEED FRAMES\n"
          "       vorlan --climb SEED careful|novice\n"
          "       vorlan --scores\n"
-         "  --windowed   play in a 1024 x 768 window instead of full screen\n"
+         "  --windowed   play in a window (the size kept in data/config.ini, else 1024 x 768)\n"
+         "  --fullscreen play in full screen (F11 or Alt+Enter switch while playing)\n"
+         "  --max-fps N  show at most N frames a second (default: the display's refresh rate;\n"
+         "               0: no pacing, as fast as the machine can draw)\n"
+         "  --integer-scale  enlarge the picture by whole factors only, with black bars\n"
+         "  --high-contrast  draw every colour at least 4.5 : 1 against black, keeping its hue\n"
          "  --terminal   play in the text terminal (chosen by itself when there is no graphical\n"
          "               display but standard input and output are a terminal); it needs 80 x 33\n"
          "  --headless   run without a display, for key scripts, plans and replays\n"

@@ -7,6 +7,11 @@ struct CommandLine {
   bool headless = false;
   bool windowed = false;
   bool terminal = false;       // --terminal: play in the text terminal
+  bool fullscreen = false;     // --fullscreen: full screen whatever the configuration says
+  bool hasMaxFps = false;      // --max-fps N: frames a second in a window (0: unpaced)
+  uint32_t maxFps = 0;
+  bool integerScale = false;   // --integer-scale: whole scale factors only
+  bool highContrast = false;   // --high-contrast: the high-contrast palette
   bool hasSeed = false;
   uint32_t seed = 0;
   bool help = false;

@@ -30,6 +30,7 @@
 #include "program/output_paths.h"
 #include "save/save_keeper.h"
 #include "save/scores.h"
+#include "program/display_settings.h"
 
 namespace {
 
@@ -212,9 +213,8 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   LogPrintf("[Debug] Begin\n");
-  WindowOptions options;
+  WindowOptions options = ReadDisplaySettings(cl);
   options.headless = cl.headless || windowless;
-  options.windowed = cl.windowed;
   if (windowless) {
     // The soak and the climb run their own frames in SDL's dummy window.
     if (!WindowStartup(options)) {
@@ -237,6 +237,10 @@ int main(int argc, char** argv) {
   SaveKeeperEnable(cl.replayFile.empty() && cl.recordFile.empty());
   SaveKeeperCatchSignals();
   if (cl.splitMode != 0) SaveReplaySplit(cl.splitMode == 2, static_cast<long>(cl.splitFrame), splitFile);
+  // Only a window played from the keyboard (or watched, --autoplay keeps its own clock) is paced;
+  // scripts, plans and replays run at full speed.
+  const bool scripted = !cl.keysFile.empty() || !cl.replayFile.empty() || !cl.planFile.empty();
+  if (!options.headless && !cl.terminal && !scripted) WindowSetPacing(cl.hasMaxFps ? static_cast<int>(cl.maxFps) : -1);
   LogPrintf("[Debug] Main\n");
   if (cl.autoplay) AutoplayStart();
   MainRun run;
@@ -251,6 +255,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorlan: the screenshot could not be written to %s\n", screenshot.c_str());
     status = 1;
   }
+  // The window's full screen and size as the player left them, before the window is closed.
+  if (!options.headless && !cl.terminal) SaveDisplaySettings();
   // The terminal is given back before anything more is said on it.
   frontEnd.stop();
   const bool recorded = RecordingFinish();

@@ -114,13 +114,15 @@ int ParseInt(const std::string& value) {
 void SetFile(const char* name) { configFile.fileName = name ? name : ""; }
 void SetSection(const char* name) { configFile.section = name ? name : ""; }
 
-int GetInt(const char* key) {
-  if (key == nullptr) return 0;
+namespace {
+
+// The raw value of the key in the current section; false when the file, section or key is missing.
+bool Lookup(const char* key, std::string& value, bool quietWhenMissing) {
+  if (key == nullptr) return false;
   std::vector<std::string> lines;
   std::string path = ResolvePath(configFile.fileName.c_str());
-  if (!ReadLines(path, lines)) return 0;
+  if (!ReadLines(path, lines)) return false;
   bool inSection = false;
-  int value = 0;
   bool found = false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
@@ -129,7 +131,7 @@ int GetInt(const char* key) {
       inSection = SameName(name, configFile.section);
     } else if (KeyValue(line, k, v)) {
       if (inSection && !found && SameName(k, key)) {
-        value = ParseInt(v);
+        value = v;
         found = true;
       }
     } else {
@@ -144,13 +146,26 @@ int GetInt(const char* key) {
       }
     }
   }
-  if (!found) Complain(path, "has no '" + std::string(key) + "' in [" + configFile.section + "]; it reads as 0");
-  return value;
+  if (!found && !quietWhenMissing)
+    Complain(path, "has no '" + std::string(key) + "' in [" + configFile.section + "]; it reads as 0");
+  return found;
 }
 
-void SetInt(const char* key, int value) {
+}  // namespace
+
+int GetInt(const char* key) {
+  std::string value;
+  return Lookup(key, value, false) ? ParseInt(value) : 0;
+}
+
+bool GetString(const char* key, std::string& value) { return Lookup(key, value, true); }
+
+void SetInt(const char* key, int value) { SetString(key, std::to_string(value).c_str()); }
+
+void SetString(const char* key, const char* text) {
   // With nowhere to write (an installed game without a player's folder) the settings are only read.
-  if (key == nullptr || configFile.fileName.empty() || !GameFilesWritable()) return;
+  if (key == nullptr || text == nullptr || configFile.fileName.empty() || !GameFilesWritable()) return;
+  const std::string value = text;
   std::string path = ResolvePath(configFile.fileName.c_str());
   std::vector<std::string> lines;
   bool hadFile = ReadLines(path, lines);
@@ -173,7 +188,7 @@ void SetInt(const char* key, int value) {
       return;
     }
   }
-  std::string newLine = std::string(key) + "=" + std::to_string(value);
+  std::string newLine = std::string(key) + "=" + value;
   bool inSection = false;
   int sectionEnd = -1;  // index after the last line of the wanted section
   bool written = false;
@@ -186,7 +201,7 @@ void SetInt(const char* key, int value) {
       if (KeyValue(lines[i], k, v) && SameName(k, key)) {
         size_t eq = lines[i].find('=');
         bool cr = !lines[i].empty() && lines[i].back() == '\r';
-        lines[i] = lines[i].substr(0, eq + 1) + std::to_string(value) + (cr ? "\r" : "");
+        lines[i] = lines[i].substr(0, eq + 1) + value + (cr ? "\r" : "");
         written = true;
       } else if (!Trim(lines[i]).empty()) {
         sectionEnd = static_cast<int>(i) + 1;
@@ -204,16 +219,15 @@ void SetInt(const char* key, int value) {
   }
   // Written beside the old file under a name of its own and renamed over it, so a failed write
   // never leaves half a file and two games saving at once never mix; a link is written through.
-  std::string text;
+  std::string whole;
   for (size_t i = 0; i < lines.size(); ++i) {
-    text += lines[i];
-    if (i + 1 < lines.size() || finalNewline) text += '\n';
+    whole += lines[i];
+    if (i + 1 < lines.size() || finalNewline) whole += '\n';
   }
   std::string why;
-  if (!SafeWriteWholeFile(path, text, SafeFile::kReplace, why)) {
+  if (!SafeWriteWholeFile(path, whole, SafeFile::kReplace, why)) {
     static std::set<std::string> said;
     if (said.insert(path).second)
       LogTellPlayer("'%s' %s; the settings are not saved", configFile.fileName.c_str(), why.c_str());
   }
-
 }

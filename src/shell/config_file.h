@@ -14,3 +14,6 @@ void SetSection(const char* name);
 int GetInt(const char* key);
 // Writes the value in place, keeping every other line of the file as it was.
 void SetInt(const char* key, int value);
+// The key's text in the current section (trimmed); false, and nothing said, when it is missing.
+bool GetString(const char* key, std::string& value);
+void SetString(const char* key, const char* text);

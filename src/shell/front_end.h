@@ -13,10 +13,13 @@ struct FrontEnd {
   bool (*readInput)(bool keysWanted);
   // Presents the text screen.
   void (*show)();
-  // Returns when the next frame is due.
-  void (*waitNextFrame)();
+  // Returns when the next frame is due; with hurry (the world still owes turns) at once, and
+  // the frame is not held to the display's refresh either.
+  void (*waitNextFrame)(bool hurry);
   // Gives the device back as it was.
   void (*stop)();
+  // Stops the auto-repeat of the key held now (danger came); none where keys do not repeat.
+  void (*stopKeyRepeat)() = nullptr;
 };
 
 // Input that replaces the player's keys: a key script, a plan, a recording, the autoplay.

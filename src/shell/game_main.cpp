@@ -22,6 +22,7 @@
 #include "save/save_keeper.h"
 #include "script/dialogue.h"
 #include "shell/config_file.h"
+#include "shell/danger_watch.h"
 #include "shell/game_state.h"
 #include "shell/message_log.h"
 #include "shell/status_bar.h"
@@ -232,6 +233,7 @@ void ResetGameState() {
   textScreen.Reset();
   MessageLogReset();
   ResetWindowInput();
+  DangerWatchReset();
   ClearMarkers();
   creatures.Clear();
   mapClear();

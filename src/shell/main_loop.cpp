@@ -1,8 +1,10 @@
 #include "shell/main_loop.h"
 
 #include "display/window.h"
+#include "shell/danger_watch.h"
 #include "shell/game_main.h"
 #include "shell/game_state.h"
+#include "world/map_grid.h"
 
 void Main(const MainRun& run) {
   InitGame();
@@ -14,9 +16,12 @@ void Main(const MainRun& run) {
 }
 
 NextInput MainNextInput(const MainRun& run) {
-  // Frames that pay the world's owed turns follow at once and take no key.
+  // A held key must not walk the hero into blows: danger stops its repeats.
+  if (DangerArrived() && run.frontEnd->stopKeyRepeat != nullptr) run.frontEnd->stopKeyRepeat();
+  // Frames that pay the world's owed turns follow at once and take no key; but a trail on the
+  // map lasts a count of shown frames, so those frames keep the front end's pace.
   const bool owesTurns = gameMode == MODE_PLAY && TurnDue();
-  if (!owesTurns) run.frontEnd->waitNextFrame();
+  run.frontEnd->waitNextFrame(owesTurns && !mapEffectShowing());
   if (!run.frontEnd->readInput(!owesTurns)) return NextInput::kEnd;
   // A source replaces the keys; F12 still ends the run.
   if (lastKey != kVkF12 && run.source != nullptr && !run.source->next()) return NextInput::kUsedUp;

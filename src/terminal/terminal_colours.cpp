@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/palette.h"
+
 namespace {
 
 // The standard terminal colours as xterm shows them.
@@ -60,7 +62,8 @@ int NearestBasic(ColorRGB c, int count) {
 }
 
 std::string TerminalColourParameters(uint8_t code, bool background, TerminalPalette palette) {
-  const ColorRGB c = ColorCodeToRGB(code);
+  // Glyphs follow the chosen palette (the high-contrast one too); backgrounds keep the table.
+  const ColorRGB c = background ? ColorCodeToRGB(code) : TextColorToRGB(code);
   switch (palette) {
     case TerminalPalette::kDirect:
       return std::string(background ? "48;2;" : "38;2;") + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" +

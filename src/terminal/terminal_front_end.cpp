@@ -206,7 +206,8 @@ void Show() {
   WriteAll(out.data(), out.size());
 }
 
-void WaitNextFrame() {
+void WaitNextFrame(bool hurry) {
+  if (hurry) return;
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   // After a long pause (a turn debt, a resize) the frames do not rush to catch up.

@@ -428,3 +428,10 @@ void DrawMap(int left, int top) {
     }
   }
 }
+
+bool mapEffectShowing() {
+  for (int x = 0; x < MAP_WIDTH; ++x)
+    for (int y = 0; y < MAP_HEIGHT; ++y)
+      if (map[x][y].effectGlyph != 0 && map[x][y].effectFrames > 0) return true;
+  return false;
+}

@@ -88,3 +88,5 @@ int MoveCreature(int index, int x, int y);
 void mapComputeFov();
 bool mapLineOfSight(int x0, int y0, int x1, int y1, int scale);
 void DrawMap(int left, int top);
+// True while a shot's trail still has frames to show.
+bool mapEffectShowing();
