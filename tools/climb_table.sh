@@ -63,7 +63,9 @@ play() { # style start progress -> one summary line a seed, in seed order
       cd "$dir"
       seed=$((first + w))
       while [ $seed -le "$seeds" ]; do
-        nice -n 10 "$game" --climb $seed "$style"
+        # A climb that fails (a crash) still gives its line, so no seed goes missing.
+        nice -n 10 "$game" --climb $seed "$style" ||
+          echo "seed=$seed result=failed location='-' floor=0/0 floors=0 turns=0 level=0 fallbacks=0 seconds=0"
         seed=$((seed + jobs))
       done
     ) >"$work/out$w" &
@@ -96,25 +98,31 @@ while [ $# -ge 2 ]; do
   awk '
     { for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
       where = $0; sub(/.*location=./, "", where); sub(/. floor=.*/, "", where) }
-    FILENAME ~ /novice$/ { novices++; if (where != "Entrance") survived++; next }
+    FILENAME ~ /novice$/ {
+      if (v["result"] == "failed") novicesFailed++
+      else { novices++; if (where != "Entrance") survived++ }
+      next }
     { n++; turns += v["turns"]; secs += v["seconds"]; level += v["level"]; fall += v["fallbacks"]
       floors[v["floors"]]++
       if (v["result"] == "victory") won++
       else if (v["result"] == "death") dead[where " " v["floor"]]++
       else unfinished++ }
     END {
-      if (n == 0) n = 1
-      if (novices == 0) novices = 1
-      printf "  careful climber: %d victories of %d (%.0f %%), %d unfinished; mean level at the end %.1f\n",
-        won, n, 100 * won / n, unfinished, level / n
-      printf "  turns per climb %.0f, wall time per climb %.2f s; fallbacks to the plain walker %d\n",
-        turns / n, secs / n, fall
-      printf "  floors reached:"
-      for (f = 1; f <= 16; f++) if (floors[f]) printf " %d:%d", f, floors[f]
-      printf "\n  deaths by location:"
-      for (d in dead) printf " %s:%d;", d, dead[d]
-      printf "\n  novice (kit on, fights what he meets): survived the Entrance in %d of %d (%.0f %%)\n",
-        survived, novices, 100 * survived / novices
+      if (n > 0) {
+        printf "  careful climber: %d victories of %d (%.0f %%), %d unfinished or failed; mean level at the end %.1f\n",
+          won, n, 100 * won / n, unfinished, level / n
+        printf "  turns per climb %.0f, wall time per climb %.2f s; fallbacks to the plain walker %d\n",
+          turns / n, secs / n, fall
+        printf "  floors reached:"
+        for (f = 1; f <= 16; f++) if (floors[f]) printf " %d:%d", f, floors[f]
+        printf "\n  deaths by location:"
+        for (d in dead) printf " %s:%d;", d, dead[d]
+        printf "\n"
+      }
+      if (novices > 0)
+        printf "  novice (kit on, fights what he meets): survived the Entrance in %d of %d (%.1f %%)\n",
+          survived, novices, 100 * survived / novices
+      if (novicesFailed > 0) printf "  novice games that failed (no result): %d\n", novicesFailed
     }' "$work/careful" "$work/novice"
   shift 2
 done
