@@ -31,7 +31,7 @@ per_call "TCOD_map_compute_fov" "BM_FovTcodBasic" "field of view, libtcod FOV_BA
 per_call "TCOD_map_compute_fov" "BM_FovTcodSymmetricShadowcast" "field of view, libtcod FOV_SYMMETRIC_SHADOWCAST"
 per_call "TextRender()" "BM_TextRenderPlayScreen" "TextRender of a play screen (no window)"
 per_call "TCOD_tileset_render_to_surface" "BM_TcodRenderPlayScreen" "libtcod render of the same console (80x40)"
-per_call "MainFrame(bool)" "Frames(" "whole frame: GameFrame + TextRender + present"
-per_call "TextRender()" "MainFrame(bool)" "  of which TextRender (with presentation)"
+per_call "MainFrame()" "Frames(" "whole frame: the game's frame (GameFrame)"
+per_call "TextRender()" "Frames(" "  and its drawing and presentation (TextRender)"
 
 rm -rf "$out"
