@@ -39,7 +39,16 @@ Keeper keeper;
 
 volatile std::sig_atomic_t signalled = 0;
 
-void OnSignal(int) { signalled = 1; }
+struct sigaction previousTerm = {}, previousHup = {};
+
+// A handler set before (the terminal's, which must also learn of the end while it waits for a
+// larger terminal and runs no frames) still hears the signal.
+void OnSignal(int sig) {
+  signalled = 1;
+  const struct sigaction& previous = sig == SIGTERM ? previousTerm : previousHup;
+  if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN)
+    previous.sa_handler(sig);
+}
 
 int32_t FloorKey() { return (tower.stage * 64 + tower.locationId) * 1024 + tower.floor; }
 
@@ -95,8 +104,10 @@ void SaveKeeperCatchSignals() {
   struct sigaction sa = {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGHUP, &sa, nullptr);
+  // Caught a second time, the handler found is this one: the one before it is kept.
+  struct sigaction found = {};
+  if (sigaction(SIGTERM, &sa, &found) == 0 && found.sa_handler != OnSignal) previousTerm = found;
+  if (sigaction(SIGHUP, &sa, &found) == 0 && found.sa_handler != OnSignal) previousHup = found;
 }
 
 bool SaveKeeperSignalled() { return signalled != 0; }

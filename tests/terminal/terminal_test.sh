@@ -140,5 +140,11 @@ wait_status small
 [ "$(cat "$work/small/status.txt")" = 0 ] || fail "small: status $(cat "$work/small/status.txt")"
 check_restored small
 grep -q 'no display' "$work/small/err.txt" && fail "small: the no-display message was shown"
-echo "ok: chosen without a display; a small terminal shows the size message and waits for a resize"
+# A signal while the game waits for a larger terminal ends it there.
+new_game small-term 60 20 --terminal
+wait_for small-term "Vorlan Didir needs 80 x 33; the terminal is 60 x 20"
+kill -TERM "$(pgrep -f -P "$(tmx display -p -t small-term '#{pane_pid}')" "$program" | head -n 1)"
+wait_status small-term
+check_restored small-term
+echo "ok: chosen without a display; a small terminal shows the size message, waits for a resize, and a signal ends the wait"
 echo "4 passed, 0 failed"
