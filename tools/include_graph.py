@@ -5,7 +5,7 @@ the rooms. A piece is a .h with its .cpp. Exit status 1 when a rule is broken.
     tools/include_graph.py [--circles]
 
 Rules: the frame loop (shell/main_loop) is on no circle; nothing in the game's rooms includes
-play/, terminal/ or program/; only program/ includes program/; only display/ includes SDL.
+play/, terminal/, program/ or save/; only program/ includes program/; only display/ includes SDL.
 """
 import re
 import sys
@@ -14,7 +14,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
 GAME_ROOMS = {"foundation", "display", "shell", "world", "creatures", "items", "magic", "levelgen", "ui", "script"}
-OUR_ROOMS = {"play", "terminal", "program"}
+OUR_ROOMS = {"play", "terminal", "program", "save"}
 LOOP = "shell/main_loop"
 
 

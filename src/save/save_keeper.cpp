@@ -96,6 +96,7 @@ void RefuseSave(const std::string& why) {
 void SaveKeeperEnable(bool on) {
   keeper = Keeper{};
   keeper.enabled = on;
+  SetTitleSave({SaveTitleOffset, SaveTitleContinue, SaveTitleAsk, SaveTitleQuestion, SaveTitleDraw});
 }
 
 bool SaveKeeperEnabled() { return keeper.enabled; }

@@ -19,7 +19,6 @@
 #include "items/container.h"
 #include "items/item.h"
 #include "magic/spells.h"
-#include "save/save_keeper.h"
 #include "script/dialogue.h"
 #include "shell/config_file.h"
 #include "shell/danger_watch.h"
@@ -87,6 +86,13 @@ void RestoreHero() {
   ReturnHeroToMap(hero);
 }
 
+int NoOffset() { return 0; }
+void NoContinue() {}
+void NoQuestionAsked(int) {}
+int NoQuestion() { return 0; }
+int NothingAnswered() { return -1; }
+TitleSave titleSave = {NoOffset, NoContinue, NoQuestionAsked, NoQuestion, NothingAnswered};
+
 // Returns 0 when the title's "Exit" was chosen.
 int TitleScreen() {
   ascii.Draw(kAsciiCastle, 23, 0);
@@ -96,22 +102,22 @@ int TitleScreen() {
   TextPrintf("Vorlan Didir\n");
   TextPrintf(" version: %s", kGameVersion);
   ClearMarkers();
-  const int offset = SaveTitleOffset();
-  const bool asking = SaveTitleQuestion() != 0;
+  const int offset = titleSave.offset();
+  const bool asking = titleSave.question() != 0;
   int entry = ListBox(titleMenu, 0, 4, 25, 9 + offset, offset ? TitleEntryAfterContinue : TitleEntry, 4 + offset,
                       asking ? 1 : 0) - offset;
-  const int answered = SaveTitleDraw();
+  const int answered = titleSave.draw();
   if (asking) {
     if (answered < 0) return 1;
     entry = answered;
   } else {
     if (!keyAction) return 1;
     if (entry < 0) {
-      SaveTitleContinue();
+      titleSave.continueRun();
       return 1;
     }
     if (offset && (entry == 1 || entry == 2)) {
-      SaveTitleAsk(entry);
+      titleSave.ask(entry);
       return 1;
     }
   }
@@ -263,6 +269,8 @@ int MainFrame() {
   mouseClicked = 0;
   return result;
 }
+
+void SetTitleSave(const TitleSave& hooks) { titleSave = hooks; }
 
 void InitGame() {
   LogPrintf("[InitGame] Vorlan Didir");

@@ -21,6 +21,17 @@ void ShowResults();
 // Ghost talk line r (1 to 10); null for any other r, which says nothing.
 const char* GhostTalkLine(int r);
 
+// What the title shows of a saved run. The save keeper fills it in; without it the title has no
+// " Continue" and asks nothing.
+struct TitleSave {
+  int (*offset)();              // 1 when " Continue" heads the menu
+  void (*continueRun)();        // " Continue" was chosen
+  void (*ask)(int entry);       // New Game (1) or Dev. mode (2) chosen with a run saved
+  int (*question)();            // 1 or 2 while the question is open
+  int (*draw)();                // the reason line and the question; the entry to start after "y", else -1
+};
+void SetTitleSave(const TitleSave& hooks);
+
 // The game's work in one frame of Main: frame timing, the click edge and GameFrame. Returns
 // GameFrame's result. Drawing the screen is the front end's.
 int MainFrame();
