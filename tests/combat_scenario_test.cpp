@@ -20,6 +20,7 @@ TEST_F(Fight, BumpingKillsTheMonsterAndPaysExperience) {
   Creature& orc = creatures.At(2);
   orc.stat[STAT_HP] = 1;
   orc.expReward = 40;
+  ArmHero();
   for (int i = 0; i < 20 && orc.lifeState != LIFE_FREE; ++i) ASSERT_TRUE(driver.Play("<Right>"));
   ASSERT_EQ(orc.lifeState, LIFE_FREE);
   EXPECT_EQ(CountMessages("You damage the Orc."), 1);

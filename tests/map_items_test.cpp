@@ -147,6 +147,7 @@ TEST_F(PickingUp, AKilledCreatureDropsItsRewardOnItsCell) {
   Creature& orc = creatures.At(2);
   orc.stat[STAT_HP] = 1;
   AddBattleAbility(orc, 5, 36, 100, kRation);
+  ArmHero();
   for (int i = 0; i < 30 && orc.lifeState != 0; ++i) ASSERT_TRUE(driver.Play("<Right>"));
   ASSERT_EQ(orc.lifeState, 0);
   ASSERT_NE(mapItems[2 + 80], nullptr);

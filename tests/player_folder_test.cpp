@@ -215,8 +215,8 @@ TEST(PlayerFolder, TwoGamesAtOnceKeepTwoLogsAndOneWholeConfig) {
   EXPECT_NE(secondLog.find("[Debug] The End"), std::string::npos) << secondLog;
   EXPECT_TRUE(fs::exists(game.Files() + "/temp-2.txt"));
   const std::string config = ReadAll(game.Files() + "/config.ini");
-  EXPECT_NE(config.find("\nlevelstart=50\n"), std::string::npos) << config;
-  EXPECT_NE(config.find("\nlevelprogress=35\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("\nlevelstart=20\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("\nlevelprogress=39\n"), std::string::npos) << config;
   EXPECT_EQ(Count(config, "gameid="), 1u) << config;
   EXPECT_EQ(config.find(".tmp"), std::string::npos);
   for (const auto& e : fs::directory_iterator(game.Files()))

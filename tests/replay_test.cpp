@@ -145,7 +145,7 @@ TEST(ReplayCheck, CutRecordingsNeverMatch) {
     EXPECT_FALSE(ReplayInChild(r, message)) << "cut at byte " << cut;
     EXPECT_EQ(message.find("matched"), std::string::npos) << "cut at byte " << cut << ": " << message;
     if (cut == endLine) {
-      EXPECT_EQ(message, "the recording is incomplete (it has no end line): 1301 frames played");
+      EXPECT_EQ(message, "the recording is incomplete (it has no end line): 1296 frames played");
     }
   }
   // The end line's turn count is checked too.

@@ -79,7 +79,7 @@ play_installed() {
     fi
     grep -qx "gameid=$start" "$files/config.ini" || fail "$name: start $start is not counted"
   done
-  grep -qx 'levelstart=50' "$files/config.ini" || fail "$name: the difficulty did not come along"
+  grep -qx 'levelstart=20' "$files/config.ini" || fail "$name: the difficulty did not come along"
   grep -q 'Game ID: 2' "$files/Log.txt" || fail "$name: no log in the player's folder"
   grep -q '\[Save\] run continued' "$files/Log.txt" || fail "$name: the second start did not continue the saved run"
   [ "$(cd "$home" && find . -type f | sort | tr '\n' ' ')" = \

@@ -84,6 +84,12 @@ Creature& MakeHero(int x, int y) {
   return creatures.At(playerIndex);
 }
 
+void ArmHero() {
+  Creature& hero = creatures.At(playerIndex);
+  hero.baseStat[STAT_MELEE_DAM_MIN] = hero.stat[STAT_MELEE_DAM_MIN] = 1;
+  hero.baseStat[STAT_MELEE_DAM_MAX] = hero.stat[STAT_MELEE_DAM_MAX] = 2;
+}
+
 Creature& MakeMonster(int index, int x, int y, int hitPoints) {
   Creature monster{};
   cInitRecord(monster, "Orc", 'o', 2);

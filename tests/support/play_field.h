@@ -30,6 +30,9 @@ void LayLevel(const std::vector<std::string>& rows);
 
 // A plain hero in creature slot 1 (party 1, 30 hit points, 10 mana), for tests without a game.
 Creature& MakeHero(int x, int y);
+// Gives the running game's hero a blow of 1 to 2 with bare hands, as a weapon would: his own
+// kind's damage comes from the shipped difficulty and may be 0.
+void ArmHero();
 // A plain chaser ("Orc") in the given creature slot.
 Creature& MakeMonster(int index, int x, int y, int hitPoints = 50);
 
