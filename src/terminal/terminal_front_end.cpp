@@ -1,6 +1,7 @@
 #include "terminal/terminal_front_end.h"
 
 #include <curses.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <time.h>
@@ -115,6 +116,13 @@ void TeachKeypad() {
 
 int64_t Nanoseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
+// The terminal went away (its window closed, the connection dropped) even when no signal said
+// so: a game without a controlling terminal, or one whose hangup signal was caught elsewhere.
+bool TerminalGone() {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&in, 1, 0) > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool TooSmall() { return COLS < kTerminalColumns || LINES < kTerminalRows; }
 
 void ForgetShown() {
@@ -133,7 +141,7 @@ void AfterResize() {
 bool WaitForSize() {
   bool shownOnce = false;
   while (TooSmall()) {
-    if (endSignal != 0) return false;
+    if (endSignal != 0 || TerminalGone()) return false;
     if (!shownOnce || redrawAll) {
       redrawAll = 0;
       std::string text = "\x1b[0m\x1b[H\x1b[2J";
@@ -227,7 +235,7 @@ bool ReadInput(bool keysWanted) {
   lastChar = 0;
   lastKey = 0;
   shiftDown = 0;
-  if (endSignal != 0 || endRequested) {
+  if (endSignal != 0 || endRequested || TerminalGone()) {
     lastKey = kVkF12;
     return false;
   }

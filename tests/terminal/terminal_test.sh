@@ -14,6 +14,8 @@ socket="$work/tmux.socket"
 tmx() { tmux -S "$socket" -f /dev/null "$@"; }
 cleanup() {
   tmx kill-server 2>/dev/null || true
+  # A game the test lost (one that did not end when its terminal went away) is not left running.
+  pkill -KILL -f -- "^$program --terminal" 2>/dev/null || true
   sleep 0.2
   [ -n "${KEEP_TERMINAL_TEST:-}" ] && echo "kept $work" || rm -rf "$work" 2>/dev/null || true
 }
@@ -147,4 +149,23 @@ kill -TERM "$(pgrep -f -P "$(tmx display -p -t small-term '#{pane_pid}')" "$prog
 wait_status small-term
 check_restored small-term
 echo "ok: chosen without a display; a small terminal shows the size message, waits for a resize, and a signal ends the wait"
+
+# A terminal that goes away without telling the game (it runs in a session of its own, so no
+# hangup signal reaches it) ends the game too, in play and while it waits for a larger size.
+for size in "100 40 New Game" "60 20 Vorlan Didir needs"; do
+  read -r width height shown <<<"$size"
+  name="gone-$width"
+  mkdir -p "$work/$name"
+  cp -r "$root/data" "$work/$name/"
+  tmx new-session -d -s "$name" -x "$width" -y "$height" \
+    "cd '$work/$name' && TERM=tmux-256color exec setsid -w '$program' --terminal --seed $width 2>err.txt"
+  wait_for "$name" "$shown"
+  tmx kill-session -t "$name"
+  for _ in $(seq 100); do
+    pgrep -f -- "^$program --terminal --seed $width" >/dev/null || break
+    sleep 0.1
+  done
+  pgrep -f -- "^$program --terminal --seed $width" >/dev/null && fail "$name: the game went on after its terminal was gone"
+done
+echo "ok: a terminal gone without a signal ends the game"
 echo "4 passed, 0 failed"
