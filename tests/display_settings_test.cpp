@@ -44,6 +44,7 @@ TEST(DisplaySettings, ConfigurationChoosesAndTheCommandLineOverridesForItsRun) {
       {"palette=high-contrast\n", {}, false, 1024, 768, true},
       {"palette=standard\n", {"--high-contrast"}, false, 1024, 768, true},
       {"palette=neon\n", {}, false, 1024, 768, false},
+      {"fullscreen=no\n", {}, false, 1024, 768, false},  // neither 0 nor 1: full screen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -54,6 +55,10 @@ TEST(DisplaySettings, ConfigurationChoosesAndTheCommandLineOverridesForItsRun) {
     EXPECT_EQ(o.width, c.width);
     EXPECT_EQ(o.height, c.height);
     EXPECT_EQ(TextHighContrast(), c.highContrast);
+    if (std::string(c.file) == "fullscreen=no\n") {
+      EXPECT_NE(folder.Log().find("[Config] display fullscreen=no is neither 0 nor 1; full screen is used"),
+                std::string::npos);
+    }
   }
   TextSetHighContrast(false);
 }

@@ -19,7 +19,10 @@ WindowOptions ReadDisplaySettings(const CommandLine& cl) {
   SetFile("data/config.ini");
   SetSection("display");
   std::string value;
-  if (GetString("fullscreen", value)) options.windowed = value == "0";
+  if (GetString("fullscreen", value)) {
+    if (value == "0" || value == "1") options.windowed = value == "0";
+    else LogPrintf("[Config] display fullscreen=%s is neither 0 nor 1; full screen is used\n", value.c_str());
+  }
   if (cl.windowed) options.windowed = true;
   if (cl.fullscreen) options.windowed = false;
   auto side = [&](const char* key, int least, int& out) {
